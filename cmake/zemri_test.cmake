@@ -1,0 +1,24 @@
+# zemri_test(NAME name LABEL unit|gpu|gui SOURCES ... LIBS ...)
+# Builds one GoogleTest executable and registers each of its tests with CTest under the label.
+# gpu and gui tests run on lavapipe with private runtime and config folders.
+set(ZEMRI_TEST_TMP ${CMAKE_BINARY_DIR}/test-tmp)
+file(MAKE_DIRECTORY ${ZEMRI_TEST_TMP}/runtime ${ZEMRI_TEST_TMP}/config)
+
+function(zemri_test)
+  cmake_parse_arguments(T "" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock zemri_warnings)
+  set(env
+    "XDG_RUNTIME_DIR=${ZEMRI_TEST_TMP}/runtime"
+    "XDG_CONFIG_HOME=${ZEMRI_TEST_TMP}/config"
+    "ZEMRI_NONINTERACTIVE=1")
+  if(T_LABEL STREQUAL "gpu" OR T_LABEL STREQUAL "gui")
+    list(APPEND env "VK_ICD_FILENAMES=/usr/share/vulkan/icd.d/lvp_icd.x86_64.json")
+  endif()
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+endfunction()

@@ -1,0 +1,26 @@
+// A UiServices that records every call, for tests.
+#pragma once
+
+#include "platform/ui_services.h"
+
+#include <string>
+#include <vector>
+
+struct ProgressRecord {
+    ProgressKind kind;
+    std::u16string count_text;
+    std::vector<int> positions;
+    bool closed = false;
+};
+
+class RecordingUi : public UiServices {
+public:
+    void show_message(std::u16string_view text) override;
+    void request_repaint() override;
+    std::unique_ptr<ProgressSink> begin_progress(ProgressKind kind, std::u16string_view count_text) override;
+
+    std::vector<std::u16string> messages;
+    int repaint_requests = 0;
+    // One record per progress window opened, in order.
+    std::vector<ProgressRecord> progress;
+};

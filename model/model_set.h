@@ -1,0 +1,119 @@
+// The model store: up to 512 triangle meshes read from STL files, their facets in one shared
+// array in the layout the renderer draws and the compute programs read, per-model boxes and
+// statistics, pick colours and the last section outline. One instance lives in the view; its
+// fields are read and written directly by the renderer, the view and the frame's commands.
+#pragma once
+
+#include "platform/ui_services.h"
+
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+// Most models the store holds at once.
+inline constexpr int32_t kMaxModels = 512;
+// Floats per facet in `vertices`: three vertices of position x, y, z followed by the facet normal.
+inline constexpr int32_t kFloatsPerFacet = 18;
+// Floats per facet in `pick_colour_a` / `pick_colour_b`, and in the two section pick arrays.
+inline constexpr int32_t kPickFloatsPerFacet = 9;
+inline constexpr int32_t kSectionPickFloatsPerFacet = 6;
+
+// The kind of an STL file as detected from its first bytes.
+enum StlFileKind : int32_t {
+    stl_not_recognised = 0,
+    stl_binary = 1,
+    stl_text = 2,
+    stl_text_utf8 = 3,
+    stl_text_utf16le = 4,
+    stl_text_utf16be = 5, // recognised and refused
+};
+
+// An axis-aligned box. The empty box has min at FLT_MAX, max at -FLT_MAX and zero centre and size.
+struct Box3 {
+    glm::vec3 min;
+    glm::vec3 max;
+    glm::vec3 centre;
+    glm::vec3 size;
+    float max_size;
+};
+
+struct ModelSet {
+    ModelSet();
+    ~ModelSet();
+    ModelSet(const ModelSet&) = delete;
+    ModelSet& operator=(const ModelSet&) = delete;
+
+    // ---- store (model_set.cpp) ----
+    // Forgets every model; arrays keep their capacity.
+    void clear();
+    // Loads one STL file as the next model and selects it. False for an empty path, at the model
+    // limit or for a duplicate path (with a message for the last two), or when the reader fails.
+    // box_grew, when given, tells whether the overall box grew.
+    bool add_file(std::u16string path, bool* box_grew = nullptr);
+
+    // ---- boxes and statistics (model_stats.cpp) ----
+    void compute_model_stats(int32_t index);
+    void update_boxes();
+
+    // ---- readers (stl_reader_binary.cpp, stl_reader_text.cpp) ----
+    bool read_stl(int32_t index, std::u16string path);
+    bool read_stl_binary(int32_t index, FILE* stream);
+
+    // ---- writers (stl_writer.cpp, iges_writer.cpp) ----
+    bool write_stl_ascii(std::u16string path);
+    bool write_stl_binary(std::u16string path);
+    bool write_iges(std::u16string path, std::u16string name, int64_t time);
+
+    // ---- facet geometry (draft_angle.cpp, section.cpp) ----
+    float draft_angle_of_facet(int32_t model_index, int32_t facet_index, bool flip, int32_t axis, bool negate) const;
+    bool compute_section(int32_t plane_type, float position);
+    bool section_model_z(int32_t model_index, float position);
+    bool section_model_x(int32_t model_index, float position);
+    bool section_model_y(int32_t model_index, float position);
+    bool section_facet_z(int32_t model_index, int32_t facet_index, float position, glm::vec3& start, glm::vec3& end) const;
+    bool section_facet_x(int32_t model_index, int32_t facet_index, float position, glm::vec3& start, glm::vec3& end) const;
+    bool section_facet_y(int32_t model_index, int32_t facet_index, float position, glm::vec3& start, glm::vec3& end) const;
+
+    // Facet position of the first facet of a model: the facet counts of the models before it.
+    int64_t first_facet(int32_t model_index) const;
+
+    // ---- fields ----
+    int32_t model_count;
+    int32_t total_facet_count;
+    Box3 total_box;
+    Box3 union_box;
+    int32_t selected_model;
+    int32_t draft_pick_model;
+    int32_t draft_pick_facet;
+    std::array<std::u16string, kMaxModels> model_path;
+    std::array<int32_t, kMaxModels> model_facet_count;
+    std::array<glm::vec3, kMaxModels> model_box_min;
+    std::array<glm::vec3, kMaxModels> model_box_max;
+    std::array<glm::vec3, kMaxModels> model_box_centre;
+    std::array<glm::vec3, kMaxModels> model_box_size;
+    std::array<uint8_t, kMaxModels> model_in_use;
+    int32_t model_palette[8][4];
+    std::array<int32_t, kMaxModels> model_file_kind;
+    std::array<float, kMaxModels> model_area;
+    std::array<float, kMaxModels> model_volume;
+    std::array<float, kMaxModels> model_box_volume;
+    std::vector<float> vertices;
+    int32_t draft_marker_low;
+    int32_t draft_marker_high;
+    std::vector<float> pick_colour_a;
+    std::vector<float> pick_colour_b;
+    std::vector<float> section_pick_colour_a;
+    std::vector<float> section_pick_colour_b;
+    int32_t section_segment_total;
+    std::array<int32_t, kMaxModels> section_segment_count;
+    std::array<std::vector<float>, kMaxModels> section_segments;
+    float section_pick_quad[kMaxModels][18];
+
+    // Where messages, repaint requests and progress windows go; the frame sets its own.
+    UiServices* ui;
+};

@@ -60,9 +60,18 @@ struct ModelSet {
     void compute_model_stats(int32_t index);
     void update_boxes();
 
-    // ---- readers (stl_reader_binary.cpp, stl_reader_text.cpp) ----
+    // ---- readers (stl_kind.cpp, stl_reader_binary.cpp, stl_reader_text.cpp) ----
+    // Reads the STL file at path into slot index (= model_count): detects its kind, refuses what it
+    // cannot read (with the read-failure message where the user must see it) and calls the reader.
     bool read_stl(int32_t index, std::u16string path);
+    // The readers take the raw stream at offset 0 and do not close it. Each appends the model's
+    // facets and pick colours behind the loaded models and sets model_facet_count[index]; on
+    // failure the arrays are cut back to the loaded models.
     bool read_stl_binary(int32_t index, FILE* stream);
+    // Text STL in the narrow encoding (kind stl_text).
+    bool read_stl_text(int32_t index, FILE* stream);
+    // Text STL with byte-order mark, kind stl_text_utf8 or stl_text_utf16le.
+    bool read_stl_text_wide(int32_t index, FILE* stream, StlFileKind kind);
 
     // ---- writers (stl_writer.cpp, iges_writer.cpp) ----
     bool write_stl_ascii(std::u16string path);

@@ -1,0 +1,94 @@
+// Opening an STL file: the path in the narrow encoding, the size and kind checks, and the choice
+// of reader. Binary files are told apart by their facet count matching the size (84-byte head,
+// 50 bytes per facet); text files by their first five bytes, with or without a byte-order mark.
+#include "model/stl_kind.h"
+
+#include "platform/text_codec.h"
+
+#include <cstdio>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr std::u16string_view kReadFailedMessage = u"STLファイルの読み込みに失敗しました。";
+// The narrow path with its terminator must fit this many bytes.
+constexpr size_t kMaxNarrowPathBytes = 512;
+constexpr uint64_t kBinaryHeadSize = 84;
+constexpr uint64_t kBinaryFacetSize = 50;
+constexpr size_t kCountOffset = 80;
+
+bool is_letter(uint8_t byte, char lower) { return byte == lower || byte == lower - 'a' + 'A'; }
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+} // namespace
+
+StlFileKind detect_stl_kind(uint64_t file_size, std::span<const uint8_t, kStlKindProbeSize> b)
+{
+    const uint32_t count = uint32_t{b[kCountOffset]} | uint32_t{b[kCountOffset + 1]} << 8 |
+                           uint32_t{b[kCountOffset + 2]} << 16 | uint32_t{b[kCountOffset + 3]} << 24;
+    if (count == (file_size - kBinaryHeadSize) / kBinaryFacetSize)
+        return stl_binary;
+    if (is_letter(b[0], 's') && is_letter(b[1], 'o') && is_letter(b[2], 'l') && is_letter(b[3], 'i') &&
+        is_letter(b[4], 'd'))
+        return stl_text;
+    if (b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF && is_letter(b[3], 's') && is_letter(b[4], 'o'))
+        return stl_text_utf8;
+    if (b[0] == 0xFF && b[1] == 0xFE && is_letter(b[2], 's') && b[3] == 0x00 && is_letter(b[4], 'o'))
+        return stl_text_utf16le;
+    if (b[0] == 0xFE && b[1] == 0xFF && b[2] == 0x00 && is_letter(b[3], 's') && b[4] == 0x00)
+        return stl_text_utf16be;
+    return stl_not_recognised;
+}
+
+bool ModelSet::read_stl(int32_t index, std::u16string path)
+{
+    if (path.empty())
+        return false;
+    model_path[index] = path;
+    model_file_kind[index] = stl_not_recognised;
+
+    // The narrow name must be exact: a path that does not convert is refused, never approximated.
+    const auto narrow = utf16_to_utf8(path);
+    if (!narrow || narrow->size() + 1 > kMaxNarrowPathBytes)
+        return false;
+
+    const FilePtr file(std::fopen(narrow->c_str(), "rb"));
+    if (!file) {
+        ui->show_message(kReadFailedMessage);
+        return false;
+    }
+    struct stat status {};
+    if (fstat(fileno(file.get()), &status) != 0 || static_cast<uint64_t>(status.st_size) < kMinStlFileSize) {
+        ui->show_message(kReadFailedMessage);
+        return false;
+    }
+    std::array<uint8_t, kStlKindProbeSize> head{};
+    if (std::fread(head.data(), 1, head.size(), file.get()) != head.size()) {
+        ui->show_message(kReadFailedMessage);
+        return false;
+    }
+    const StlFileKind kind = detect_stl_kind(static_cast<uint64_t>(status.st_size), head);
+    model_file_kind[index] = kind;
+    if (kind == stl_not_recognised || kind == stl_text_utf16be) {
+        ui->show_message(kReadFailedMessage);
+        return false;
+    }
+    // Linux has no text modes: the readers take the raw bytes from the start and decode them.
+    if (std::fseek(file.get(), 0, SEEK_SET) != 0) {
+        ui->show_message(kReadFailedMessage);
+        return false;
+    }
+    switch (kind) {
+    case stl_binary:
+        return read_stl_binary(index, file.get());
+    case stl_text:
+        return read_stl_text(index, file.get());
+    default:
+        return read_stl_text_wide(index, file.get(), kind);
+    }
+}

@@ -1,0 +1,53 @@
+// What the three STL readers share: the facet limits, growing the store's arrays for a new model,
+// the pick colours of a facet and the reading progress window.
+#pragma once
+
+#include "model/model_set.h"
+
+#include <cstdint>
+#include <memory>
+
+// Most facets one file may hold.
+inline constexpr int64_t kMaxFileFacets = 150'000'000;
+// Most facets all models together may hold: the arrays are indexed with signed 32-bit numbers at
+// 18 floats per facet (119,304,647).
+inline constexpr int64_t kMaxStoreFacets = INT32_MAX / kFloatsPerFacet;
+// The progress window opens for models of more facets than this.
+inline constexpr int64_t kProgressFacetThreshold = 100'000;
+// Facets per progress step.
+inline constexpr int64_t kFacetsPerBlock = 1000;
+
+// Whether a file of new_facets facets may join a store of stored_facets: at most 150,000,000 per
+// file and 119,304,647 for all models together.
+bool facet_count_fits(int64_t stored_facets, int64_t new_facets);
+
+// Grows `vertices` and the four pick-colour arrays from store.total_facet_count facets to that
+// many plus new_facets, each allocated once at its exact final size. The entries of the loaded
+// models stay. False, with every array as it was, when memory runs out.
+bool grow_facet_arrays(ModelSet& store, int64_t new_facets);
+
+// Cuts the arrays back to store.total_facet_count facets (after a failed read), keeping capacity.
+void shrink_facet_arrays(ModelSet& store);
+
+// Writes the pick colours of the facet at store position `position` whose index within its model
+// is facet_id: colour A = bytes 3, 2, 1 of the id over 255, colour B = (byte 0 over 255, 0, 0).
+void write_pick_colours(ModelSet& store, int64_t position, uint32_t facet_id);
+
+// The reading progress window of one read: open only for more than 100,000 facets, closed when
+// this object goes.
+class LoadProgress {
+public:
+    LoadProgress(UiServices& ui, int64_t facet_count);
+    // Number of 1,000-facet blocks visited: facet_count / 1000 full ones and one for the rest,
+    // which may be empty.
+    int64_t block_count() const { return blocks_; }
+    // Facets in block i.
+    int64_t facets_in_block(int64_t block) const;
+    // Moves the bar to trunc(100 * block / block_count()) before the block is read.
+    void begin_block(int64_t block);
+
+private:
+    int64_t facet_count_;
+    int64_t blocks_;
+    std::unique_ptr<ProgressSink> window_;
+};

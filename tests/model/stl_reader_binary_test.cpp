@@ -1,0 +1,159 @@
+#include "model/model_set.h"
+#include "platform/recording_ui.h"
+#include "tests/model/stl_fixtures.h"
+#include "tests/model/store_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <sys/resource.h>
+
+using namespace stl_fixtures;
+
+namespace {
+
+class BinaryReader : public testing::Test {
+protected:
+    BinaryReader() { store.ui = &ui; }
+
+    // A binary file that declares count facets, grown to its full size as a sparse file.
+    std::u16string sparse_binary(std::string_view name, uint32_t count)
+    {
+        const std::u16string path = dir.write(name, binary_stl_head(count));
+        std::error_code error;
+        std::filesystem::resize_file(dir.file(name), 84 + 50 * uint64_t{count}, error);
+        return error ? std::u16string() : path;
+    }
+
+    TempDir dir;
+    RecordingUi ui;
+    ModelSet store;
+};
+
+TEST_F(BinaryReader, CopiesEveryValueAsStoredBehindTheLoadedModels)
+{
+    std::vector<float> odd;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    add_facet(odd, {nan, 0.0f, -0.0f}, {1e-45f, -1e38f, 3.0f}, {0, 0, 0}, {INFINITY, 2.0f, 1.0f});
+    add_facet(odd, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0});
+    const std::vector<float> sphere = sphere_facets(200, 167); // 66,400 facets
+
+    ASSERT_TRUE(store.add_file(dir.write("odd.stl", binary_stl_bytes(odd, "solid looks like text"))));
+    ASSERT_TRUE(store.add_file(dir.write("sphere.stl", binary_stl_bytes(sphere))));
+    expect_store_invariants(store);
+    EXPECT_TRUE(same_floats(std::span(store.vertices).first(odd.size()), odd));
+    EXPECT_TRUE(same_floats(std::span(store.vertices).subspan(odd.size()), sphere));
+
+    // Facet 66,051 (bytes 00 01 02 03) of the second model.
+    const size_t position = 2 + 66051;
+    for (int v = 0; v < 3; ++v) {
+        EXPECT_EQ(store.pick_colour_a[9 * position + 3 * v], 0.0f);
+        EXPECT_EQ(store.pick_colour_a[9 * position + 3 * v + 1], 1.0f / 255.0f);
+        EXPECT_EQ(store.pick_colour_a[9 * position + 3 * v + 2], 2.0f / 255.0f);
+        EXPECT_EQ(store.pick_colour_b[9 * position + 3 * v], 3.0f / 255.0f);
+        EXPECT_EQ(store.pick_colour_b[9 * position + 3 * v + 1], 0.0f);
+        EXPECT_EQ(store.pick_colour_b[9 * position + 3 * v + 2], 0.0f);
+    }
+    for (int e = 0; e < 2; ++e) {
+        EXPECT_EQ(store.section_pick_colour_a[6 * position + 3 * e + 2], 2.0f / 255.0f);
+        EXPECT_EQ(store.section_pick_colour_b[6 * position + 3 * e], 3.0f / 255.0f);
+    }
+}
+
+TEST_F(BinaryReader, FileShorterThanItsCountFailsAtEveryLengthAndLeavesTheStore)
+{
+    ASSERT_TRUE(store.add_file(dir.write("cube.stl", binary_stl_bytes(unit_cube_facets()))));
+    const std::vector<float> before = store.vertices;
+    std::string bytes = binary_stl_bytes(sphere_facets(3, 3));
+    for (size_t length = 0; length < bytes.size(); ++length) {
+        FILE* stream = fmemopen(bytes.data(), length, "rb");
+        ASSERT_NE(stream, nullptr);
+        EXPECT_FALSE(store.read_stl_binary(1, stream)) << length;
+        std::fclose(stream);
+        expect_store_invariants(store);
+    }
+    EXPECT_TRUE(same_floats(store.vertices, before));
+    FILE* whole = fmemopen(bytes.data(), bytes.size(), "rb");
+    EXPECT_TRUE(store.read_stl_binary(1, whole));
+    std::fclose(whole);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(BinaryReader, CountsBeyondTheFileLimitOrTheStoreBoundAreRefusedSilently)
+{
+    ASSERT_TRUE(store.add_file(dir.write("cube.stl", binary_stl_bytes(unit_cube_facets()))));
+    const struct {
+        const char* what;
+        uint32_t count;
+    } cases[] = {
+        {"per-file limit + 1", 150'000'001},
+        {"largest count", 0xFFFFFFFF},
+        {"exactly the per-file limit, past the store bound", 150'000'000},
+        {"store bound with a model loaded", 119'304'647 - 11},
+    };
+    for (const auto& c : cases) {
+        const std::u16string path = sparse_binary("huge.stl", c.count);
+        if (path.empty())
+            GTEST_SKIP() << "no sparse files here";
+        EXPECT_FALSE(store.add_file(path)) << c.what;
+        EXPECT_TRUE(ui.messages.empty()) << c.what;
+        EXPECT_TRUE(ui.progress.empty()) << c.what;
+        EXPECT_EQ(store.model_count, 1);
+        EXPECT_EQ(store.vertices.capacity(), 18u * 12) << c.what;
+        expect_store_invariants(store);
+    }
+}
+
+TEST_F(BinaryReader, AllocationFailureIsARefusalWithTheStoreUnchanged)
+{
+    ASSERT_TRUE(store.add_file(dir.write("cube.stl", binary_stl_bytes(unit_cube_facets()))));
+    const std::u16string path = sparse_binary("large.stl", 100'000'000);
+    if (path.empty())
+        GTEST_SKIP() << "no sparse files here";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto load_within_2_gb = [&] {
+        // 19.2 GB of arrays cannot be had within 2 GB of address space.
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 2ull << 30;
+        setrlimit(RLIMIT_AS, &limit);
+        const bool loaded = store.add_file(path);
+        const bool unchanged = store.model_count == 1 && store.total_facet_count == 12 &&
+                               store.vertices.size() == 18 * 12 && store.pick_colour_a.size() == 9 * 12 &&
+                               store.section_pick_colour_b.size() == 6 * 12 && ui.progress.size() == 1 &&
+                               ui.progress[0].closed;
+        std::exit(!loaded && unchanged ? 0 : 1);
+    };
+    EXPECT_EXIT(load_within_2_gb(), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(BinaryReader, ProgressWindowAbove100000FacetsWithAPositionBeforeEachBlock)
+{
+    std::vector<float> facet;
+    add_facet(facet, {0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    auto repeated = [&](size_t n) {
+        std::string bytes = binary_stl_head(static_cast<uint32_t>(n));
+        const std::string record = binary_stl_bytes(facet).substr(84);
+        for (size_t i = 0; i < n; ++i)
+            bytes += record;
+        return bytes;
+    };
+    ASSERT_TRUE(store.add_file(dir.write("100000.stl", repeated(100'000))));
+    EXPECT_TRUE(ui.progress.empty());
+
+    ASSERT_TRUE(store.add_file(dir.write("100001.stl", repeated(100'001))));
+    ASSERT_EQ(ui.progress.size(), 1u);
+    EXPECT_EQ(ui.progress[0].kind, ProgressKind::load);
+    EXPECT_EQ(ui.progress[0].count_text, u"100,001 facets");
+    std::vector<int> expected;
+    for (int i = 0; i <= 100; ++i)
+        expected.push_back(100 * i / 101);
+    EXPECT_EQ(ui.progress[0].positions, expected);
+    EXPECT_EQ(ui.progress[0].positions[1], 0);
+    EXPECT_EQ(ui.progress[0].positions.back(), 99);
+    EXPECT_TRUE(ui.progress[0].closed);
+}
+
+} // namespace

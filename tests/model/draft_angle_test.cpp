@@ -1,7 +1,7 @@
 #include "model/model_set.h"
 
-#include "model_placement.h"
-#include "stl_fixtures.h"
+#include "tests/model/model_placement.h"
+#include "tests/model/stl_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "model/number_text.h"
 
-#include "decimal_comma_locale.h"
+#include "tests/model/decimal_comma_locale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "model/model_set.h"
 #include "model/section_cut.h"
 
-#include "model_placement.h"
-#include "stl_fixtures.h"
+#include "tests/model/model_placement.h"
+#include "tests/model/stl_fixtures.h"
 
 #include <gtest/gtest.h>
 

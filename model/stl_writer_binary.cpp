@@ -1,0 +1,64 @@
+// Binary STL writer: the selected model as binary STL.
+//
+// File layout (little-endian), 84 + 50n bytes:
+//   offset 0        80 bytes   header, all zero
+//   offset 80        4 bytes   n, the facet count, unsigned
+//   offset 84 + 50j 50 bytes   facet j: normal x, y, z, then the three vertices' x, y, z, each
+//                              an IEEE single-precision float, then a 16-bit attribute of 0
+// The normal is the one stored with the facet, the positions as stored, in stored order.
+#include "model/file_output.h"
+#include "model/model_set.h"
+#include "model/save_progress.h"
+
+#include <bit>
+#include <cstring>
+
+static_assert(std::endian::native == std::endian::little, "the record is assembled by copying native floats");
+
+namespace {
+
+constexpr size_t kHeaderSize = 80;
+constexpr size_t kRecordSize = 50;
+
+// The 50-byte record of one facet (18 floats in the store's layout).
+char* put_record(char* out, const float* facet)
+{
+    std::memcpy(out, facet + 3, 12);      // normal
+    std::memcpy(out + 12, facet, 12);     // first vertex
+    std::memcpy(out + 24, facet + 6, 12); // second vertex
+    std::memcpy(out + 36, facet + 12, 12); // third vertex
+    out[48] = 0;
+    out[49] = 0;
+    return out + kRecordSize;
+}
+
+} // namespace
+
+bool ModelSet::write_stl_binary(std::u16string path)
+{
+    const std::optional<std::string> narrow = narrow_path(path, kNoPathLimit);
+    if (!narrow) {
+        return false;
+    }
+    FileOutput output;
+    if (!output.open(*narrow)) {
+        return false;
+    }
+    const int32_t n = model_facet_count[selected_model];
+    std::unique_ptr<ProgressSink> progress = open_save_progress(*ui, n);
+    const int32_t step = n / 10;
+    const float* facet = vertices.data() + first_facet(selected_model) * kFloatsPerFacet;
+
+    const char header[kHeaderSize] = {};
+    output.append(header, sizeof header);
+    const uint32_t count = static_cast<uint32_t>(n);
+    output.append(&count, sizeof count);
+    for (int32_t j = 0; j < n && !output.failed(); ++j, facet += kFloatsPerFacet) {
+        if (progress && j % step == 0) {
+            progress->set_position(progress_position(j, n));
+        }
+        output.commit(put_record(output.reserve(kRecordSize), facet));
+    }
+    progress.reset();
+    return output.finish();
+}

@@ -1,0 +1,197 @@
+#include "model/model_set.h"
+
+#include "platform/recording_ui.h"
+#include "tests/model/decimal_comma_locale.h"
+#include "tests/model/file_bytes.h"
+#include "tests/model/model_placement.h"
+#include "tests/model/stl_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using model_placement::place_model;
+
+// One facet whose numbers exercise the %e text: a fraction that is not exact in binary, seven
+// significant digits, a subnormal, the lowest float and a third; its normal does not match the
+// winding and is written as stored.
+std::vector<float> golden_facet()
+{
+    std::vector<float> facets;
+    stl_fixtures::add_facet(facets, {1.0f, -0.5f, 0.0f}, {0.1f, 123456.7f, 1e-40f}, {-3.4028235e38f, 1.0f / 3.0f, 0.0f},
+                            {0.0f, 0.0f, 1.0f});
+    return facets;
+}
+
+const char kGoldenText[] = "solid\n"
+                           " facet normal 1.000000e+00 -5.000000e-01 0.000000e+00\n"
+                           "    outer loop\n"
+                           "      vertex 1.000000e-01 1.234567e+05 9.999946e-41\n"
+                           "      vertex -3.402823e+38 3.333333e-01 0.000000e+00\n"
+                           "      vertex 0.000000e+00 0.000000e+00 1.000000e+00\n"
+                           "    endloop\n"
+                           " endfacet\n"
+                           "endsolid\n";
+
+const unsigned char kGoldenBinaryRecord[] = {
+    0x01, 0x00, 0x00, 0x00,                                                 // facet count
+    0x00, 0x00, 0x80, 0x3f, 0x00, 0x00, 0x00, 0xbf, 0x00, 0x00, 0x00, 0x00, // normal
+    0xcd, 0xcc, 0xcc, 0x3d, 0x5a, 0x20, 0xf1, 0x47, 0xc2, 0x16, 0x01, 0x00, // vertex 0
+    0xff, 0xff, 0x7f, 0xff, 0xab, 0xaa, 0xaa, 0x3e, 0x00, 0x00, 0x00, 0x00, // vertex 1
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x3f, // vertex 2
+    0x00, 0x00,                                                             // attribute
+};
+
+// UTF-16LE with byte-order mark of an ASCII text.
+std::string utf16le_with_bom(std::string_view ascii)
+{
+    std::string bytes = "\xFF\xFE";
+    for (char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+std::string binary_file(const unsigned char* record_and_count, size_t size)
+{
+    return std::string(80, '\0') + std::string(reinterpret_cast<const char*>(record_and_count), size);
+}
+
+class StlWriter : public testing::Test {
+protected:
+    void SetUp() override { store.ui = &ui; }
+
+    RecordingUi ui;
+    ModelSet store;
+    stl_fixtures::TempDir dir;
+};
+
+TEST_F(StlWriter, TextIsUtf16WithByteOrderMarkAndPrintfExponents)
+{
+    place_model(store, golden_facet());
+    ASSERT_TRUE(store.write_stl_ascii(dir.wide_file("out.stl")));
+    EXPECT_EQ(file_bytes(dir.file("out.stl")), utf16le_with_bom(kGoldenText));
+}
+
+TEST_F(StlWriter, BinaryHasAZeroHeaderCountAndFiftyByteRecords)
+{
+    place_model(store, golden_facet());
+    ASSERT_TRUE(store.write_stl_binary(dir.wide_file("out.stl")));
+    EXPECT_EQ(file_bytes(dir.file("out.stl")), binary_file(kGoldenBinaryRecord, sizeof kGoldenBinaryRecord));
+}
+
+TEST_F(StlWriter, DecimalCommaLocaleChangesNoByte)
+{
+    DecimalCommaLocale locale;
+    if (!locale.active()) {
+        GTEST_SKIP() << "de_DE.UTF-8 locale not installed";
+    }
+    place_model(store, golden_facet());
+    ASSERT_TRUE(store.write_stl_ascii(dir.wide_file("out.stl")));
+    EXPECT_EQ(file_bytes(dir.file("out.stl")), utf16le_with_bom(kGoldenText));
+}
+
+TEST_F(StlWriter, ModelWithoutFacets)
+{
+    place_model(store, {});
+    ASSERT_TRUE(store.write_stl_ascii(dir.wide_file("text.stl")));
+    ASSERT_TRUE(store.write_stl_binary(dir.wide_file("binary.stl")));
+    EXPECT_EQ(file_bytes(dir.file("text.stl")), utf16le_with_bom("solid\nendsolid\n"));
+    EXPECT_EQ(file_bytes(dir.file("binary.stl")), std::string(84, '\0'));
+    EXPECT_EQ(file_bytes(dir.file("text.stl"))->size(), 32u);
+}
+
+TEST_F(StlWriter, OnlyTheSelectedModelIsWritten)
+{
+    place_model(store, stl_fixtures::unit_cube_facets());
+    place_model(store, golden_facet());
+    place_model(store, stl_fixtures::sphere_facets(5, 3));
+    store.selected_model = 1;
+    ASSERT_TRUE(store.write_stl_ascii(dir.wide_file("text.stl")));
+    ASSERT_TRUE(store.write_stl_binary(dir.wide_file("binary.stl")));
+    EXPECT_EQ(file_bytes(dir.file("text.stl")), utf16le_with_bom(kGoldenText));
+    EXPECT_EQ(file_bytes(dir.file("binary.stl")), binary_file(kGoldenBinaryRecord, sizeof kGoldenBinaryRecord));
+}
+
+TEST_F(StlWriter, WrittenFilesReadBackAsTheSameFacets)
+{
+    place_model(store, stl_fixtures::unit_cube_facets());
+    place_model(store, stl_fixtures::sphere_facets(16, 9, 3.7f));
+    ASSERT_TRUE(store.write_stl_binary(dir.wide_file("binary.stl")));
+    const std::vector<float> written(store.vertices.begin() + 12 * kFloatsPerFacet, store.vertices.end());
+
+    ModelSet reader;
+    reader.ui = &ui;
+    ASSERT_TRUE(reader.add_file(dir.wide_file("binary.stl")));
+    EXPECT_EQ(reader.model_file_kind[0], stl_binary);
+    EXPECT_EQ(reader.vertices, written);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(StlWriter, ProgressWindowAboveOneHundredThousandFacets)
+{
+    std::vector<float> facets;
+    for (int k = 0; k < 100001; ++k) {
+        stl_fixtures::add_facet(facets, {0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    }
+    place_model(store, facets);
+    const std::vector<int> positions = {0, 9, 19, 29, 39, 49, 59, 69, 79, 89, 99};
+    ASSERT_TRUE(store.write_stl_ascii(u"/dev/null"));
+    ASSERT_TRUE(store.write_stl_binary(u"/dev/null"));
+    ASSERT_EQ(ui.progress.size(), 2u);
+    for (const ProgressRecord& record : ui.progress) {
+        EXPECT_EQ(record.kind, ProgressKind::save);
+        EXPECT_EQ(record.count_text, u"100,001 facets");
+        EXPECT_EQ(record.positions, positions);
+        EXPECT_TRUE(record.closed);
+    }
+
+    store.model_facet_count[0] = 100000;
+    ASSERT_TRUE(store.write_stl_ascii(u"/dev/null"));
+    ASSERT_TRUE(store.write_stl_binary(u"/dev/null"));
+    EXPECT_EQ(ui.progress.size(), 2u);
+}
+
+using StlWrite = bool (ModelSet::*)(std::u16string);
+
+class StlWriterFailure : public StlWriter, public testing::WithParamInterface<StlWrite> {};
+
+TEST_P(StlWriterFailure, FullDeviceFailsAndStaysInPlace)
+{
+    place_model(store, stl_fixtures::sphere_facets(40, 20));
+    EXPECT_FALSE((store.*GetParam())(u"/dev/full"));
+    EXPECT_TRUE(is_character_device("/dev/full"));
+}
+
+TEST_P(StlWriterFailure, FileThatCannotBeWrittenWhollyIsRemoved)
+{
+    place_model(store, stl_fixtures::sphere_facets(40, 20));
+    {
+        FileSizeLimit limit(1000);
+        EXPECT_FALSE((store.*GetParam())(dir.wide_file("full.stl")));
+    }
+    EXPECT_FALSE(file_bytes(dir.file("full.stl")).has_value());
+}
+
+TEST_P(StlWriterFailure, PathsThatCannotBeOpenedOrConverted)
+{
+    place_model(store, golden_facet());
+    const std::u16string unpaired_surrogate = dir.wide_file("a") + u'\xD800' + u".stl";
+    const std::u16string embedded_nul = dir.wide_file("b") + u'\0' + u".stl";
+    for (const std::u16string& path : {dir.wide_file("missing/out.stl"), unpaired_surrogate, embedded_nul, std::u16string()}) {
+        EXPECT_FALSE((store.*GetParam())(path));
+    }
+    EXPECT_FALSE(file_bytes(dir.file("b")).has_value());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFormats, StlWriterFailure,
+                         testing::Values(&ModelSet::write_stl_ascii, &ModelSet::write_stl_binary),
+                         [](const testing::TestParamInfo<StlWrite>& info) { return info.index == 0 ? "Text" : "Binary"; });
+
+} // namespace

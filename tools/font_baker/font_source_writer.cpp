@@ -39,8 +39,8 @@ void append_table(std::string& out, const char* field, std::span<const BakedGlyp
 
 std::string font_source_prologue()
 {
-    return "// Generated at build time by font_baker from the Liberation fonts (SIL Open Font License 1.1).\n"
-           "// Do not edit; do not commit.\n"
+    return "// Generated at build time by font_baker from the Liberation fonts of Debian's fonts-liberation\n"
+           "// (licence terms in /usr/share/doc/fonts-liberation/copyright). Do not edit; do not commit.\n"
            "#include \"render/fonts/packed_font.h\"\n";
 }
 

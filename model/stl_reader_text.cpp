@@ -1,3 +1,129 @@
-#include "model/model_set.h"
-bool ModelSet::read_stl_text(int32_t, FILE*) { return false; }
-bool ModelSet::read_stl_text_wide(int32_t, FILE*, StlFileKind) { return false; }
+// Text STL readers: the narrow reader (bytes, kind stl_text) and the wide one (UTF-8 or UTF-16LE
+// with byte-order mark). They do not parse a grammar: they count the file's lines (pieces of at
+// most 255 units, see LineReader), estimate n = lines / 7 facets, size the store once, and then
+// expect seven non-blank lines per facet, of which only two kinds are interpreted:
+//   solid name                      first line, read once and ignored
+//   facet normal nx ny nz           normal
+//   outer loop                      skipped
+//   vertex x y z                    three times: the vertices
+//   endloop / endfacet              skipped
+//   endsolid name                   must exist after the last facet; its content is ignored
+// Blank lines after the first are passed over. A file that breaks the pattern fails the read with
+// the store as it was; no failure shows a message.
+#include "model/stl_read_common.h"
+#include "model/stl_text_line.h"
+#include "model/text_line_reader.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr int64_t kLinesPerFacet = 7;
+
+// The next line that is not blank; false at the end of the file.
+bool next_filled_line(LineReader& lines, LinePiece& line)
+{
+    while (lines.next(line)) {
+        if (!is_blank_line(line))
+            return true;
+    }
+    return false;
+}
+
+bool skip_filled_lines(LineReader& lines, int count)
+{
+    LinePiece line;
+    for (int i = 0; i < count; ++i) {
+        if (!next_filled_line(lines, line))
+            return false;
+    }
+    return true;
+}
+
+// Reads the seven lines of one facet into its 18 floats.
+bool read_facet(LineReader& lines, float* facet)
+{
+    LinePiece line;
+    if (!next_filled_line(lines, line))
+        return false;
+    const std::optional<glm::vec3> normal = parse_facet_line(line);
+    if (!normal || !skip_filled_lines(lines, 1))
+        return false;
+    for (int vertex = 0; vertex < 3; ++vertex) {
+        if (!next_filled_line(lines, line))
+            return false;
+        const std::optional<glm::vec3> position = parse_vertex_line(line);
+        if (!position)
+            return false;
+        float* out = facet + 6 * vertex;
+        out[0] = position->x;
+        out[1] = position->y;
+        out[2] = position->z;
+        out[3] = normal->x;
+        out[4] = normal->y;
+        out[5] = normal->z;
+    }
+    return skip_filled_lines(lines, 2);
+}
+
+// Both passes over the file; the store's arrays already hold room for n facets from `first`.
+bool read_facets(ModelSet& store, LineReader& lines, int64_t first, LoadProgress& progress)
+{
+    LinePiece line;
+    if (!lines.start())
+        return false;
+    lines.next(line); // the "solid" line, whatever it holds
+    int64_t facet = 0;
+    for (int64_t block = 0; block < progress.block_count(); ++block) {
+        progress.begin_block(block);
+        const int64_t facets = progress.facets_in_block(block);
+        for (int64_t i = 0; i < facets; ++i, ++facet) {
+            if (!read_facet(lines, store.vertices.data() + kFloatsPerFacet * (first + facet)))
+                return false;
+            write_pick_colours(store, first + facet, static_cast<uint32_t>(facet));
+        }
+    }
+    return next_filled_line(lines, line); // "endsolid"
+}
+
+bool read_text_stl(ModelSet& store, int32_t index, FILE* stream, TextEncoding encoding)
+{
+    LineReader lines(stream, encoding);
+
+    // counting pass
+    if (!lines.start())
+        return false;
+    int64_t line_count = 0;
+    LinePiece line;
+    while (lines.next(line))
+        ++line_count;
+    const int64_t n = line_count / kLinesPerFacet;
+    store.model_facet_count[index] = static_cast<int32_t>(std::min<int64_t>(n, INT32_MAX));
+    if (!facet_count_fits(store.total_facet_count, n))
+        return false;
+
+    // reading pass
+    LoadProgress progress(*store.ui, n);
+    if (!grow_facet_arrays(store, n))
+        return false;
+    if (!read_facets(store, lines, store.total_facet_count, progress)) {
+        shrink_facet_arrays(store);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ModelSet::read_stl_text(int32_t index, FILE* stream)
+{
+    return read_text_stl(*this, index, stream, TextEncoding::narrow);
+}
+
+bool ModelSet::read_stl_text_wide(int32_t index, FILE* stream, StlFileKind kind)
+{
+    if (kind != stl_text_utf8 && kind != stl_text_utf16le)
+        return false;
+    return read_text_stl(*this, index, stream, kind == stl_text_utf8 ? TextEncoding::utf8 : TextEncoding::utf16le);
+}

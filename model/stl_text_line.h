@@ -1,0 +1,28 @@
+// The lines of a text STL file as its readers interpret them. A line is blank when nothing is left
+// after white space (ASCII and the Unicode spaces) is trimmed from both ends; a line ends at its
+// first NUL. Tokens are split at runs of " \t\n\v\f\r". Keywords match exactly, in lower case.
+#pragma once
+
+#include "model/text_line_reader.h"
+
+#include <glm/vec3.hpp>
+
+#include <optional>
+#include <string_view>
+
+// Whether the piece holds nothing but white space.
+bool is_blank_line(const LinePiece& line);
+
+// A facet line: tokens are passed over up to "facet", then up to "normal"; the next three tokens
+// are the normal x, y, z. Tokens after them are ignored. Empty when the line ends first or a
+// number does not convert.
+std::optional<glm::vec3> parse_facet_line(const LinePiece& line);
+
+// A vertex line: tokens are passed over up to "vertex"; the next three tokens are x, y, z.
+std::optional<glm::vec3> parse_vertex_line(const LinePiece& line);
+
+// The float that the longest leading part of token reads as in the "C" locale (decimal point,
+// optional sign and exponent, hexadecimal floats, infinities and NaN), as the standard stof gives
+// it; characters after that part are ignored. Empty when no leading part reads as a number or the
+// value is out of the float range (overflow, or underflow reported as out of range).
+std::optional<float> parse_c_float(std::string_view token);

@@ -1,0 +1,56 @@
+// Line reader of the text STL readers. It reads a file in large blocks and hands out lines the way
+// a 256-unit line buffer does: a read returns at most 255 units and stops after a line feed, so
+// that a longer line arrives in pieces and each piece counts as a line. Units are bytes for the
+// narrow encoding and UTF-16 code units for the two encodings with byte-order mark. The mark is
+// skipped and a carriage return right before a line feed is dropped before units are counted.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+enum class TextEncoding { narrow, utf8, utf16le };
+
+// One piece of a line, without its line feed: narrow bytes, or UTF-16 units when `is_wide`. UTF-8
+// pieces come as their bytes when they cannot be split (at most 255 bytes with the line feed) and
+// as decoded units otherwise.
+struct LinePiece {
+    std::string_view narrow;
+    std::u16string_view wide;
+    bool is_wide = false;
+};
+
+class LineReader {
+public:
+    // Most units one read returns.
+    static constexpr size_t kMaxPieceUnits = 255;
+
+    // The stream stays the caller's; block_size is the one read buffer (at least 4 KiB).
+    LineReader(FILE* stream, TextEncoding encoding, size_t block_size = size_t{1} << 20);
+
+    // Goes to the start of the file and past its byte-order mark. False when the stream cannot seek.
+    bool start();
+    // The next piece; false at the end of the file or on a read error. The piece stays valid until
+    // the next call.
+    bool next(LinePiece& piece);
+
+private:
+    bool fill();
+    bool next_narrow(LinePiece& piece);
+    bool next_utf8(LinePiece& piece);
+    bool next_utf16(LinePiece& piece);
+    bool decode_utf8_piece(LinePiece& piece);
+    const char* bytes() const { return reinterpret_cast<const char*>(storage_.get()); }
+
+    FILE* stream_;
+    TextEncoding encoding_;
+    size_t capacity_;                      // bytes in storage_
+    std::unique_ptr<char16_t[]> storage_;  // the read buffer, aligned for UTF-16 units
+    size_t pos_ = 0;                       // first unread byte
+    size_t end_ = 0;                       // end of the bytes read
+    bool at_end_ = false;                  // no more bytes to read
+    char16_t decoded_[kMaxPieceUnits];     // units of a decoded UTF-8 piece
+    char16_t pending_low_ = 0;             // second half of a surrogate pair split between pieces
+};

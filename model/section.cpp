@@ -7,6 +7,59 @@ namespace {
 
 constexpr size_t kFloatsPerSegment = 6;
 
+// The per-model pass: one segment at most per facet, in facet order.
+void section_model(ModelSet& store, int32_t model_index, int cut_axis, float position)
+{
+    const float tolerance = section_tolerance(store.union_box.size[cut_axis]);
+    const size_t facet_count = static_cast<size_t>(store.model_facet_count[model_index]);
+    std::vector<float>& segments = store.section_segments[model_index];
+    segments.resize(kFloatsPerSegment * facet_count);
+    const float* facet = store.vertices.data() + store.first_facet(model_index) * kFloatsPerFacet;
+    int32_t count = 0;
+    for (size_t f = 0; f < facet_count; ++f, facet += kFloatsPerFacet) {
+        glm::vec3 start;
+        glm::vec3 end;
+        if (cut_facet(std::span<const float, 18>(facet, 18), cut_axis, position, tolerance, start, end)) {
+            float* out = segments.data() + kFloatsPerSegment * static_cast<size_t>(count);
+            out[0] = start.x;
+            out[1] = start.y;
+            out[2] = start.z;
+            out[3] = end.x;
+            out[4] = end.y;
+            out[5] = end.z;
+            ++count;
+        }
+    }
+    segments.resize(kFloatsPerSegment * static_cast<size_t>(count));
+    store.section_segment_count[model_index] = count;
+}
+
+// The cut of one picked facet; false with both points at the origin when it yields no segment
+// or when the pick names a facet the store no longer holds.
+bool section_facet(const ModelSet& store, int32_t model_index, int32_t facet_index, int cut_axis, float position,
+                   glm::vec3& start, glm::vec3& end)
+{
+    start = glm::vec3(0.0f);
+    end = glm::vec3(0.0f);
+    if (model_index < 0 || model_index >= store.model_count || facet_index < 0
+        || facet_index >= store.model_facet_count[model_index]) {
+        return false;
+    }
+    const size_t base = static_cast<size_t>(store.first_facet(model_index) + facet_index) * kFloatsPerFacet;
+    if (base + kFloatsPerFacet > store.vertices.size()) {
+        return false;
+    }
+    const float tolerance = section_tolerance(store.union_box.size[cut_axis]);
+    glm::vec3 a;
+    glm::vec3 b;
+    if (!cut_facet(std::span<const float, 18>(store.vertices.data() + base, 18), cut_axis, position, tolerance, a, b)) {
+        return false;
+    }
+    start = a;
+    end = b;
+    return true;
+}
+
 } // namespace
 
 bool ModelSet::compute_section(int32_t plane_type, float position)
@@ -38,33 +91,6 @@ bool ModelSet::compute_section(int32_t plane_type, float position)
     return true;
 }
 
-// The per-model pass: one segment at most per facet, in facet order.
-static void section_model(ModelSet& store, int32_t model_index, int cut_axis, float position)
-{
-    const float tolerance = section_tolerance(store.union_box.size[cut_axis]);
-    const size_t facet_count = static_cast<size_t>(store.model_facet_count[model_index]);
-    std::vector<float>& segments = store.section_segments[model_index];
-    segments.resize(kFloatsPerSegment * facet_count);
-    const float* facet = store.vertices.data() + store.first_facet(model_index) * kFloatsPerFacet;
-    int32_t count = 0;
-    for (size_t f = 0; f < facet_count; ++f, facet += kFloatsPerFacet) {
-        glm::vec3 start;
-        glm::vec3 end;
-        if (cut_facet(std::span<const float, 18>(facet, 18), cut_axis, position, tolerance, start, end)) {
-            float* out = segments.data() + kFloatsPerSegment * static_cast<size_t>(count);
-            out[0] = start.x;
-            out[1] = start.y;
-            out[2] = start.z;
-            out[3] = end.x;
-            out[4] = end.y;
-            out[5] = end.z;
-            ++count;
-        }
-    }
-    segments.resize(kFloatsPerSegment * static_cast<size_t>(count));
-    store.section_segment_count[model_index] = count;
-}
-
 bool ModelSet::section_model_z(int32_t model_index, float position)
 {
     section_model(*this, model_index, cut_axis_of_plane(1), position);
@@ -80,32 +106,6 @@ bool ModelSet::section_model_x(int32_t model_index, float position)
 bool ModelSet::section_model_y(int32_t model_index, float position)
 {
     section_model(*this, model_index, cut_axis_of_plane(3), position);
-    return true;
-}
-
-// The cut of one picked facet; false with both points at the origin when it yields no segment
-// or when the pick names a facet the store no longer holds.
-static bool section_facet(const ModelSet& store, int32_t model_index, int32_t facet_index, int cut_axis,
-                          float position, glm::vec3& start, glm::vec3& end)
-{
-    start = glm::vec3(0.0f);
-    end = glm::vec3(0.0f);
-    if (model_index < 0 || model_index >= store.model_count || facet_index < 0
-        || facet_index >= store.model_facet_count[model_index]) {
-        return false;
-    }
-    const size_t base = static_cast<size_t>(store.first_facet(model_index) + facet_index) * kFloatsPerFacet;
-    if (base + kFloatsPerFacet > store.vertices.size()) {
-        return false;
-    }
-    const float tolerance = section_tolerance(store.union_box.size[cut_axis]);
-    glm::vec3 a;
-    glm::vec3 b;
-    if (!cut_facet(std::span<const float, 18>(store.vertices.data() + base, 18), cut_axis, position, tolerance, a, b)) {
-        return false;
-    }
-    start = a;
-    end = b;
     return true;
 }
 

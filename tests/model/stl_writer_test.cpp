@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -125,11 +127,24 @@ TEST_F(StlWriter, WrittenFilesReadBackAsTheSameFacets)
     ASSERT_TRUE(store.write_stl_binary(dir.wide_file("binary.stl")));
     const std::vector<float> written(store.vertices.begin() + 12 * kFloatsPerFacet, store.vertices.end());
 
+    ASSERT_TRUE(store.write_stl_ascii(dir.wide_file("text.stl")));
+    // the text holds every float as %e prints it: seven significant digits
+    std::vector<float> as_text;
+    for (float value : written) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%e", static_cast<double>(value));
+        as_text.push_back(std::strtof(text, nullptr));
+    }
+
     ModelSet reader;
     reader.ui = &ui;
     ASSERT_TRUE(reader.add_file(dir.wide_file("binary.stl")));
+    ASSERT_TRUE(reader.add_file(dir.wide_file("text.stl")));
     EXPECT_EQ(reader.model_file_kind[0], stl_binary);
-    EXPECT_EQ(reader.vertices, written);
+    EXPECT_EQ(reader.model_file_kind[1], stl_text_utf16le);
+    const auto model_end = reader.vertices.begin() + static_cast<ptrdiff_t>(written.size());
+    EXPECT_EQ(std::vector<float>(reader.vertices.begin(), model_end), written);
+    EXPECT_EQ(std::vector<float>(model_end, reader.vertices.end()), as_text);
     EXPECT_TRUE(ui.messages.empty());
 }
 

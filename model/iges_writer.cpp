@@ -34,7 +34,7 @@ namespace {
 constexpr std::u16string_view kTooManyFacetsMessage = u"ファセット数が多過ぎて保存できません。\n   [IGESフォーマットで表現できません]";
 constexpr std::u16string_view kCannotWriteMessage = u"Igesファイルの書き込みに失敗しました。";
 
-// Largest directory sequence number that fits seven columns, as 6n must stay below it.
+// Most directory records (6 per facet) a file may hold, keeping sequence numbers within seven columns.
 constexpr int64_t kMaxDirectoryRecords = 9998999;
 // The narrow path and name each fit 511 bytes.
 constexpr size_t kMaxNarrowBytes = 511;

@@ -1,0 +1,486 @@
+// The graphics pipelines (17 types, instantiated into a table of 52 entries by index) and the
+// three compute pipelines. A type fixes its programs, vertex format, topology and most state;
+// its creation function takes the few settings the instance table varies.
+#include "view/zemri_view.h"
+
+#include "render/fatal_messages.h"
+#include "render/pipeline_spec.h"
+#include "render/vk_created.h"
+
+#include <array>
+#include <vector>
+
+namespace {
+
+// Slots of the shader modules: vs_n at n - 1, fs_n at 14 + n, cs_n at 19 + n.
+constexpr int vs(int n) { return n - 1; }
+constexpr int fs(int n) { return 14 + n; }
+constexpr int cs(int n) { return 19 + n; }
+
+struct VertexInput {
+    std::vector<VkVertexInputBindingDescription> bindings;
+    std::vector<VkVertexInputAttributeDescription> attributes;
+};
+
+constexpr VkFormat kVec2 = VK_FORMAT_R32G32_SFLOAT;
+constexpr VkFormat kVec3 = VK_FORMAT_R32G32B32_SFLOAT;
+constexpr VkFormat kVec4 = VK_FORMAT_R32G32B32A32_SFLOAT;
+
+VkVertexInputBindingDescription per_vertex(uint32_t binding, uint32_t stride)
+{
+    return {binding, stride, VK_VERTEX_INPUT_RATE_VERTEX};
+}
+
+VertexInput vertex_input_of(VertexFormat format)
+{
+    switch (format) {
+    case VertexFormat::in3pos_in3normal:
+        return {{per_vertex(0, 24)}, {{0, 0, kVec3, 0}, {1, 0, kVec3, 12}}};
+    case VertexFormat::in3pos_in3normal_in3col:
+        return {{per_vertex(0, 24), per_vertex(1, 12)}, {{0, 0, kVec3, 0}, {1, 0, kVec3, 12}, {2, 1, kVec3, 0}}};
+    case VertexFormat::in3pos_in3normal_in4col:
+        return {{per_vertex(0, 24), per_vertex(1, 16)}, {{0, 0, kVec3, 0}, {1, 0, kVec3, 12}, {2, 1, kVec4, 0}}};
+    case VertexFormat::in3pos_in3col:
+        return {{per_vertex(0, 24)}, {{0, 0, kVec3, 0}, {1, 0, kVec3, 12}}};
+    case VertexFormat::in3pos_in3col_streams:
+        return {{per_vertex(0, 12), per_vertex(1, 12)}, {{0, 0, kVec3, 0}, {1, 1, kVec3, 0}}};
+    case VertexFormat::in3pos:
+        return {{per_vertex(0, 12)}, {{0, 0, kVec3, 0}}};
+    case VertexFormat::in2pos_in3col:
+        return {{per_vertex(0, 20)}, {{0, 0, kVec2, 0}, {1, 0, kVec3, 8}}};
+    case VertexFormat::in2pos:
+        return {{per_vertex(0, 8)}, {{0, 0, kVec2, 0}}};
+    case VertexFormat::in2pos_in2uv_in3col:
+        return {{per_vertex(0, 28)}, {{0, 0, kVec2, 0}, {1, 0, kVec2, 8}, {2, 0, kVec3, 16}}};
+    }
+    return {};
+}
+
+constexpr VkPrimitiveTopology kTriangles = VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST;
+constexpr VkPrimitiveTopology kLines = VK_PRIMITIVE_TOPOLOGY_LINE_LIST;
+constexpr VkFrontFace kCcw = VK_FRONT_FACE_COUNTER_CLOCKWISE;
+
+VkPipelineColorBlendAttachmentState blend_state(bool blend)
+{
+    VkPipelineColorBlendAttachmentState state{};
+    state.colorWriteMask =
+        VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT | VK_COLOR_COMPONENT_A_BIT;
+    state.colorBlendOp = VK_BLEND_OP_ADD;
+    state.alphaBlendOp = VK_BLEND_OP_ADD;
+    if (blend) {
+        state.blendEnable = VK_TRUE;
+        state.srcColorBlendFactor = VK_BLEND_FACTOR_SRC_ALPHA;
+        state.dstColorBlendFactor = VK_BLEND_FACTOR_ONE_MINUS_SRC_ALPHA;
+        state.srcAlphaBlendFactor = VK_BLEND_FACTOR_ONE_MINUS_SRC_ALPHA;
+        state.dstAlphaBlendFactor = VK_BLEND_FACTOR_ZERO;
+    }
+    return state;
+}
+
+// The instance table: type and the settings each instance passes. 27 and 28 do not exist.
+enum class PipelineType {
+    type_3D_A, type_3D_B, type_3D_C, type_3D_D, type_3D_E, type_3D_F, type_3D_G, type_3D_H, type_3D_I,
+    type_3D_J, type_3D_K, type_2D, type_2D_B, type_2D_C, type_TEXT_times14, type_TEXT_times20, type_TEXT_arial15,
+};
+
+struct PipelineInstance {
+    int index;
+    PipelineType type;
+    VkPolygonMode polygon;
+    VkCullModeFlags cull;
+    bool depth_bias;
+    bool depth_test;
+    bool depth_write;
+    bool blend;
+};
+
+constexpr VkPolygonMode LINE = VK_POLYGON_MODE_LINE;
+constexpr VkPolygonMode FILL = VK_POLYGON_MODE_FILL;
+constexpr VkPolygonMode POINT = VK_POLYGON_MODE_POINT;
+constexpr VkCullModeFlags NONE = VK_CULL_MODE_NONE;
+constexpr VkCullModeFlags BACK = VK_CULL_MODE_BACK_BIT;
+constexpr VkCullModeFlags FRONT = VK_CULL_MODE_FRONT_BIT;
+using T = PipelineType;
+
+constexpr PipelineInstance kInstances[] = {
+    {0, T::type_3D_B, LINE, NONE, false, true, true, false},
+    {1, T::type_3D_B, LINE, BACK, false, true, true, false},
+    {2, T::type_3D_B, LINE, FRONT, false, true, true, false},
+    {3, T::type_3D_A, FILL, BACK, true, true, true, false},
+    {4, T::type_3D_A, FILL, NONE, true, true, true, false},
+    {5, T::type_3D_B, LINE, BACK, false, true, true, false},
+    {6, T::type_3D_B, LINE, FRONT, false, true, true, false},
+    {7, T::type_3D_B, FILL, NONE, false, true, true, false},
+    {8, T::type_3D_B, FILL, BACK, false, true, true, false},
+    {9, T::type_3D_B, FILL, FRONT, false, true, true, false},
+    {10, T::type_3D_A, LINE, BACK, false, true, true, false},
+    {11, T::type_3D_A, LINE, FRONT, false, true, true, false},
+    {12, T::type_3D_B, FILL, NONE, true, true, true, false},
+    {13, T::type_3D_B, FILL, BACK, true, true, true, false},
+    {14, T::type_3D_B, FILL, FRONT, true, true, true, false},
+    {15, T::type_3D_H, FILL, BACK, true, true, true, false},
+    {16, T::type_3D_H, FILL, FRONT, true, true, true, false},
+    {17, T::type_3D_B, FILL, FRONT, true, true, true, false},
+    {18, T::type_3D_B, FILL, BACK, false, true, false, true},
+    {19, T::type_3D_B, FILL, FRONT, false, true, false, true},
+    {20, T::type_3D_E, LINE, BACK, false, false, false, false},
+    {21, T::type_TEXT_times14, FILL, BACK, false, false, false, true},
+    {22, T::type_3D_D, LINE, BACK, false, false, false, false},
+    {23, T::type_TEXT_times14, FILL, BACK, false, false, false, true},
+    {24, T::type_3D_D, LINE, BACK, false, true, false, false},
+    {25, T::type_3D_D, LINE, BACK, false, false, false, false},
+    {26, T::type_TEXT_times20, FILL, BACK, false, false, false, true},
+    {29, T::type_2D, FILL, BACK, false, false, false, false},
+    {30, T::type_TEXT_times14, FILL, BACK, false, false, false, true},
+    {31, T::type_3D_F, LINE, BACK, false, true, false, false},
+    {32, T::type_3D_F, LINE, BACK, false, false, false, false},
+    {33, T::type_3D_A, FILL, NONE, false, true, true, true},
+    {34, T::type_3D_D, LINE, BACK, false, true, false, false},
+    {35, T::type_3D_A, FILL, BACK, false, true, true, false},
+    {36, T::type_3D_A, FILL, FRONT, false, true, true, false},
+    {37, T::type_3D_C, FILL, BACK, false, true, true, false},
+    {38, T::type_3D_C, FILL, FRONT, false, true, true, false},
+    {39, T::type_3D_G, FILL, BACK, false, true, true, false},
+    {40, T::type_3D_G, FILL, FRONT, false, true, true, false},
+    {41, T::type_3D_I, LINE, BACK, false, true, false, false},
+    {42, T::type_3D_I, LINE, BACK, false, false, false, false},
+    {43, T::type_3D_I, LINE, BACK, false, true, false, false},
+    {44, T::type_3D_I, LINE, BACK, false, false, false, false},
+    {45, T::type_3D_J, POINT, NONE, false, false, false, false},
+    {46, T::type_3D_K, LINE, NONE, false, false, false, false},
+    {47, T::type_3D_A, FILL, NONE, false, true, true, false},
+    {48, T::type_3D_K, LINE, NONE, false, false, false, false},
+    {49, T::type_2D_B, LINE, NONE, false, false, false, false},
+    {50, T::type_2D_C, FILL, NONE, false, false, false, false},
+    {51, T::type_TEXT_arial15, FILL, BACK, false, false, false, true},
+};
+
+PipelineSpec text_spec(int fragment_module)
+{
+    return {vs(15), fragment_module, VertexFormat::in2pos_in2uv_in3col, kTriangles, FILL, BACK,
+            VK_FRONT_FACE_CLOCKWISE, false, false, false, true, 1.0f};
+}
+
+} // namespace
+
+// Builds one graphics pipeline of the spec, with a new empty cache of its own.
+void CZemriView::create_graphics_pipeline(const PipelineSpec& spec, VkPipelineCache* cache, VkPipeline* pipeline)
+{
+    const RendererState& r = renderer;
+    const VkPipelineShaderStageCreateInfo stages[2] = {
+        {VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO, nullptr, 0, VK_SHADER_STAGE_VERTEX_BIT,
+         r.shader_modules[spec.vertex_module], "main", nullptr},
+        {VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO, nullptr, 0, VK_SHADER_STAGE_FRAGMENT_BIT,
+         r.shader_modules[spec.fragment_module], "main", nullptr},
+    };
+    const VertexInput input = vertex_input_of(spec.format);
+    VkPipelineVertexInputStateCreateInfo vertex_input{};
+    vertex_input.sType = VK_STRUCTURE_TYPE_PIPELINE_VERTEX_INPUT_STATE_CREATE_INFO;
+    vertex_input.vertexBindingDescriptionCount = static_cast<uint32_t>(input.bindings.size());
+    vertex_input.pVertexBindingDescriptions = input.bindings.data();
+    vertex_input.vertexAttributeDescriptionCount = static_cast<uint32_t>(input.attributes.size());
+    vertex_input.pVertexAttributeDescriptions = input.attributes.data();
+
+    VkPipelineInputAssemblyStateCreateInfo assembly{};
+    assembly.sType = VK_STRUCTURE_TYPE_PIPELINE_INPUT_ASSEMBLY_STATE_CREATE_INFO;
+    assembly.topology = spec.topology;
+
+    VkPipelineViewportStateCreateInfo viewport{};
+    viewport.sType = VK_STRUCTURE_TYPE_PIPELINE_VIEWPORT_STATE_CREATE_INFO;
+    viewport.viewportCount = 1;
+    viewport.scissorCount = 1;
+
+    VkPipelineRasterizationStateCreateInfo raster{};
+    raster.sType = VK_STRUCTURE_TYPE_PIPELINE_RASTERIZATION_STATE_CREATE_INFO;
+    raster.polygonMode = spec.polygon;
+    raster.cullMode = spec.cull;
+    raster.frontFace = spec.front_face;
+    raster.depthBiasEnable = spec.depth_bias ? VK_TRUE : VK_FALSE;
+    // Wide lines need the device feature; without it every line is drawn one pixel wide.
+    raster.lineWidth = r.gpu_features.wideLines ? spec.line_width : 1.0f;
+
+    VkPipelineMultisampleStateCreateInfo multisample{};
+    multisample.sType = VK_STRUCTURE_TYPE_PIPELINE_MULTISAMPLE_STATE_CREATE_INFO;
+    multisample.rasterizationSamples = VK_SAMPLE_COUNT_1_BIT;
+
+    VkPipelineDepthStencilStateCreateInfo depth{};
+    depth.sType = VK_STRUCTURE_TYPE_PIPELINE_DEPTH_STENCIL_STATE_CREATE_INFO;
+    depth.depthTestEnable = spec.depth_test ? VK_TRUE : VK_FALSE;
+    depth.depthWriteEnable = spec.depth_write ? VK_TRUE : VK_FALSE;
+    depth.depthCompareOp = VK_COMPARE_OP_LESS_OR_EQUAL;
+    depth.back = {VK_STENCIL_OP_KEEP, VK_STENCIL_OP_KEEP, VK_STENCIL_OP_KEEP, VK_COMPARE_OP_ALWAYS, 0, 0, 0};
+    depth.front = depth.back;
+
+    const VkPipelineColorBlendAttachmentState attachment = blend_state(spec.blend);
+    VkPipelineColorBlendStateCreateInfo blend{};
+    blend.sType = VK_STRUCTURE_TYPE_PIPELINE_COLOR_BLEND_STATE_CREATE_INFO;
+    blend.attachmentCount = 1;
+    blend.pAttachments = &attachment;
+
+    const VkDynamicState dynamic_states[3] = {VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR,
+                                              VK_DYNAMIC_STATE_DEPTH_BIAS};
+    VkPipelineDynamicStateCreateInfo dynamic{};
+    dynamic.sType = VK_STRUCTURE_TYPE_PIPELINE_DYNAMIC_STATE_CREATE_INFO;
+    dynamic.dynamicStateCount = spec.depth_bias ? 3 : 2;
+    dynamic.pDynamicStates = dynamic_states;
+
+    VkGraphicsPipelineCreateInfo info{};
+    info.sType = VK_STRUCTURE_TYPE_GRAPHICS_PIPELINE_CREATE_INFO;
+    info.stageCount = 2;
+    info.pStages = stages;
+    info.pVertexInputState = &vertex_input;
+    info.pInputAssemblyState = &assembly;
+    info.pViewportState = &viewport;
+    info.pRasterizationState = &raster;
+    info.pMultisampleState = &multisample;
+    info.pDepthStencilState = &depth;
+    info.pColorBlendState = &blend;
+    info.pDynamicState = &dynamic;
+    info.layout = r.pipeline_layout;
+    info.renderPass = r.render_pass;
+    info.subpass = 0;
+
+    *cache = VK_NULL_HANDLE;
+    VkPipelineCacheCreateInfo cache_info{};
+    cache_info.sType = VK_STRUCTURE_TYPE_PIPELINE_CACHE_CREATE_INFO;
+    if (!vk_created(vkCreatePipelineCache(r.device, &cache_info, nullptr, cache), *cache))
+        return fatal(fatal_messages::pipeline_failed);
+    *pipeline = VK_NULL_HANDLE;
+    if (!vk_created(vkCreateGraphicsPipelines(r.device, *cache, 1, &info, nullptr, pipeline), *pipeline))
+        return fatal(fatal_messages::pipeline_failed);
+}
+
+void CZemriView::create_pipeline_3D_A_in3pos_in3normal(int polygon_mode, int cull_mode, int depth_bias, int blend,
+                                                       VkPipelineCache* cache, VkPipeline* pipeline)
+{
+    trace(TraceArrow::enter, u"3D-A", u"create_pipeline_3D_A_in3pos_in3normal", u"パイプラインの作成 (3D-Aタイプ)");
+    const PipelineSpec spec{vs(1), fs(1), VertexFormat::in3pos_in3normal, kTriangles,
+                            static_cast<VkPolygonMode>(polygon_mode), static_cast<VkCullModeFlags>(cull_mode), kCcw,
+                            true, true, depth_bias != 0, blend != 0, 1.0f};
+    create_graphics_pipeline(spec, cache, pipeline);
+    trace(TraceArrow::leave, u"3D-A", u"create_pipeline_3D_A_in3pos_in3normal", u"パイプラインの作成 (3D-Aタイプ)");
+}
+
+void CZemriView::create_pipeline_3D_B_in3pos_in3normal(int polygon_mode, int cull_mode, int depth_bias, int blend,
+                                                       int depth_write, VkPipelineCache* cache, VkPipeline* pipeline)
+{
+    trace(TraceArrow::enter, u"3D-B", u"create_pipeline_3D_B_in3pos_in3normal", u"パイプラインの作成 (3D-Bタイプ)");
+    const PipelineSpec spec{vs(2), fs(1), VertexFormat::in3pos_in3normal, kTriangles,
+                            static_cast<VkPolygonMode>(polygon_mode), static_cast<VkCullModeFlags>(cull_mode), kCcw,
+                            true, depth_write != 0, depth_bias != 0, blend != 0, 1.0f};
+    create_graphics_pipeline(spec, cache, pipeline);
+    trace(TraceArrow::leave, u"3D-B", u"create_pipeline_3D_B_in3pos_in3normal", u"パイプラインの作成 (3D-Bタイプ)");
+}
+
+void CZemriView::create_pipeline_3D_C_in3pos_in3normal_in3col(int cull_mode, VkPipelineCache* cache, VkPipeline* pipeline)
+{
+    trace(TraceArrow::enter, u"3D-C", u"create_pipeline_3D_C_in3pos_in3normal_in3col", u"パイプラインの作成 (3D-Cタイプ)");
+    const PipelineSpec spec{vs(3), fs(1), VertexFormat::in3pos_in3normal_in3col, kTriangles, FILL,
+                            static_cast<VkCullModeFlags>(cull_mode), kCcw, true, true, false, false, 1.0f};
+    create_graphics_pipeline(spec, cache, pipeline);
+    trace(TraceArrow::leave, u"3D-C", u"create_pipeline_3D_C_in3pos_in3normal_in3col", u"パイプラインの作成 (3D-Cタイプ)");
+}
+
+void CZemriView::create_pipeline_3D_D_in3pos_in3col(int depth_test, VkPipelineCache* cache, VkPipeline* pipeline)
+{
+    trace(TraceArrow::enter, u"3D-D", u"create_pipeline_3D_D_in3pos_in3col", u"パイプラインの作成 （3D-Dタイプ）");
+    const PipelineSpec spec{vs(4), fs(1), VertexFormat::in3pos_in3col, kLines, LINE, BACK, kCcw,
+                            depth_test != 0, false, false, false, 1.0f};
+    create_graphics_pipeline(spec, cache, pipeline);
+    trace(TraceArrow::leave, u"3D-D", u"create_pipeline_3D_D_in3pos_in3col", u"パイプラインの作成 （3D-Dタイプ）");
+}
+
+void CZemriView::create_pipeline_3D_E_in3pos_in3col(VkPipelineCache* cache, VkPipeline* pipeline)
+{
+    trace(TraceArrow::enter, u"3D-E", u"create_pipeline_3D_E_in3pos_in3col", u"パイプラインの作成 （3D-Eタイプ）");
+    const PipelineSpec spec{vs(5), fs(1), VertexFormat::in3pos_in3col, kLines, LINE, BACK, kCcw,
+                            false, false, false, false, 1.0f};
+    create_graphics_pipeline(spec, cache, pipeline);
+    trace(TraceArrow::leave, u"3D-E", u"create_pipeline_3D_E_in3pos_in3col", u"パイプラインの作成 （3D-Eタイプ）");
+}
+
+void CZemriView::create_pipeline_3D_F_in3pos(int depth_test, VkPipelineCache* cache, VkPipeline* pipeline)
+{
+    trace(TraceArrow::enter, u"3D-F", u"create_pipeline_3D_F_in3pos", u"パイプラインの作成 （3D-Fタイプ）");
+    const PipelineSpec spec{vs(6), fs(1), VertexFormat::in3pos, kLines, LINE, BACK, kCcw,
+                            depth_test != 0, false, false, false, 1.0f};
+    create_graphics_pipeline(spec, cache, pipeline);
+    trace(TraceArrow::leave, u"3D-F", u"create_pipeline_3D_F_in3pos", u"パイプラインの作成 （3D-Fタイプ）");
+}
+
+void CZemriView::create_pipeline_3D_G_in3pos_in3normal_in3col(int cull_mode, VkPipelineCache* cache, VkPipeline* pipeline)
+{
+    trace(TraceArrow::enter, u"3D-G", u"create_pipeline_3D_G_in3pos_in3normal_in3col", u"パイプラインの作成 （3D-Gタイプ）");
+    const PipelineSpec spec{vs(7), fs(1), VertexFormat::in3pos_in3normal_in3col, kTriangles, FILL,
+                            static_cast<VkCullModeFlags>(cull_mode), kCcw, true, true, false, false, 1.0f};
+    create_graphics_pipeline(spec, cache, pipeline);
+    trace(TraceArrow::leave, u"3D-G", u"create_pipeline_3D_G_in3pos_in3normal_in3col", u"パイプラインの作成 （3D-Gタイプ）");
+}
+
+void CZemriView::create_pipeline_3D_H_in3pos_in3normal_in4col(int cull_mode, VkPipelineCache* cache, VkPipeline* pipeline)
+{
+    trace(TraceArrow::enter, u"3D-H", u"create_pipeline_3D_H_in3pos_in3normal_in4col", u"パイプラインの作成 (3D-Hタイプ)");
+    const PipelineSpec spec{vs(8), fs(1), VertexFormat::in3pos_in3normal_in4col, kTriangles, FILL,
+                            static_cast<VkCullModeFlags>(cull_mode), kCcw, true, true, true, false, 1.0f};
+    create_graphics_pipeline(spec, cache, pipeline);
+    trace(TraceArrow::leave, u"3D-H", u"create_pipeline_3D_H_in3pos_in3normal_in4col", u"パイプラインの作成 (3D-Hタイプ)");
+}
+
+void CZemriView::create_pipeline_3D_I_in3pos_in3col(int depth_test, VkPipelineCache* cache, VkPipeline* pipeline)
+{
+    trace(TraceArrow::enter, u"3D-I", u"create_pipeline_3D_I_in3pos_in3col", u"パイプラインの作成 （3D-Iタイプ）");
+    const PipelineSpec spec{vs(9), fs(1), VertexFormat::in3pos_in3col_streams, kLines, LINE, BACK, kCcw,
+                            depth_test != 0, false, false, false, 1.0f};
+    create_graphics_pipeline(spec, cache, pipeline);
+    trace(TraceArrow::leave, u"3D-I", u"create_pipeline_3D_I_in3pos_in3col", u"パイプラインの作成 （3D-Iタイプ）");
+}
+
+void CZemriView::create_pipeline_3D_J_in3pos(VkPipelineCache* cache, VkPipeline* pipeline)
+{
+    trace(TraceArrow::enter, u"3D-J", u"create_pipeline_3D_J_in3pos", u"パイプラインの作成 （3D-Jタイプ）");
+    const PipelineSpec spec{vs(10), fs(1), VertexFormat::in3pos, VK_PRIMITIVE_TOPOLOGY_POINT_LIST, POINT, NONE, kCcw,
+                            false, false, false, false, 1.0f};
+    create_graphics_pipeline(spec, cache, pipeline);
+    trace(TraceArrow::leave, u"3D-J", u"create_pipeline_3D_J_in3pos", u"パイプラインの作成 （3D-Jタイプ）");
+}
+
+void CZemriView::create_pipeline_3D_K_in3pos(VkPipelineCache* cache, VkPipeline* pipeline)
+{
+    trace(TraceArrow::enter, u"3D-K", u"create_pipeline_3D_K_in3pos", u"パイプラインの作成 （3D-Kタイプ）");
+    const PipelineSpec spec{vs(11), fs(1), VertexFormat::in3pos, kLines, LINE, NONE, kCcw,
+                            false, false, false, false, 2.0f};
+    create_graphics_pipeline(spec, cache, pipeline);
+    trace(TraceArrow::leave, u"3D-K", u"create_pipeline_3D_K_in3pos", u"パイプラインの作成 （3D-Kタイプ）");
+}
+
+void CZemriView::create_pipeline_2D_in2pos_in3col(VkPipelineCache* cache, VkPipeline* pipeline)
+{
+    trace(TraceArrow::enter, u"2D", u"create_pipeline_2D_in2pos_in3col", u"パイプラインの作成 （2Dタイプ）");
+    const PipelineSpec spec{vs(12), fs(2), VertexFormat::in2pos_in3col, kTriangles, FILL, BACK, kCcw,
+                            false, false, false, false, 1.0f};
+    create_graphics_pipeline(spec, cache, pipeline);
+    trace(TraceArrow::leave, u"2D", u"create_pipeline_2D_in2pos_in3col", u"パイプラインの作成 （2Dタイプ）");
+}
+
+void CZemriView::create_pipeline_2D_B_in2pos(VkPipelineCache* cache, VkPipeline* pipeline)
+{
+    trace(TraceArrow::enter, u"2D-B", u"create_pipeline_2D_B_in2pos", u"パイプラインの作成 （2Dタイプ-線を表示する）");
+    const PipelineSpec spec{vs(13), fs(2), VertexFormat::in2pos, kLines, LINE, NONE, kCcw,
+                            false, false, false, false, 1.0f};
+    create_graphics_pipeline(spec, cache, pipeline);
+    trace(TraceArrow::leave, u"2D-B", u"create_pipeline_2D_B_in2pos", u"パイプラインの作成 （2Dタイプ-線を表示する）");
+}
+
+void CZemriView::create_pipeline_2D_C_in2pos(VkPipelineCache* cache, VkPipeline* pipeline)
+{
+    trace(TraceArrow::enter, u"2D-C", u"create_pipeline_2D_C_in2pos", u"パイプラインの作成 （2D-Cタイプ）");
+    const PipelineSpec spec{vs(14), fs(2), VertexFormat::in2pos, kTriangles, FILL, NONE, kCcw,
+                            false, false, false, false, 1.0f};
+    create_graphics_pipeline(spec, cache, pipeline);
+    trace(TraceArrow::leave, u"2D-C", u"create_pipeline_2D_C_in2pos", u"パイプラインの作成 （2D-Cタイプ）");
+}
+
+void CZemriView::create_pipeline_TEXT_times14_in2pos_in2uv_in3col(VkPipelineCache* cache, VkPipeline* pipeline)
+{
+    trace(TraceArrow::enter, u"TEXT-times14", u"create_pipeline_TEXT_times14_in2pos_in2uv_in3col",
+          u"パイプラインの作成 (TEXT-times14タイプ)");
+    const PipelineSpec spec = text_spec(fs(3));
+    create_graphics_pipeline(spec, cache, pipeline);
+    trace(TraceArrow::leave, u"TEXT-times14", u"create_pipeline_TEXT_times14_in2pos_in2uv_in3col",
+          u"パイプラインの作成 (TEXT-times14タイプ)");
+}
+
+void CZemriView::create_pipeline_TEXT_times20_in2pos_in2uv_in3col(VkPipelineCache* cache, VkPipeline* pipeline)
+{
+    trace(TraceArrow::enter, u"TEXT-times20", u"create_pipeline_TEXT_times20_in2pos_in2uv_in3col",
+          u"パイプラインの作成 (TEXT-times20タイプ)");
+    const PipelineSpec spec = text_spec(fs(4));
+    create_graphics_pipeline(spec, cache, pipeline);
+    trace(TraceArrow::leave, u"TEXT-times20", u"create_pipeline_TEXT_times20_in2pos_in2uv_in3col",
+          u"パイプラインの作成 (TEXT-times20タイプ)");
+}
+
+void CZemriView::create_pipeline_TEXT_arial15_in2pos_in2uv_in3col(VkPipelineCache* cache, VkPipeline* pipeline)
+{
+    trace(TraceArrow::enter, u"TEXT-arial15", u"create_pipeline_TEXT_arial15_in2pos_in2uv_in3col",
+          u"パイプラインの作成 (TEXT-arial15タイプ)");
+    const PipelineSpec spec = text_spec(fs(5));
+    create_graphics_pipeline(spec, cache, pipeline);
+    trace(TraceArrow::leave, u"TEXT-arial15", u"create_pipeline_TEXT_arial15_in2pos_in2uv_in3col",
+          u"パイプラインの作成 (TEXT-arial15タイプ)");
+}
+
+void CZemriView::vk_init_pipelines()
+{
+    RendererState& r = renderer;
+    for (const PipelineInstance& p : kInstances) {
+        VkPipelineCache* cache = &r.pipeline_caches[p.index];
+        VkPipeline* pipeline = &r.pipelines[p.index];
+        const int polygon = static_cast<int>(p.polygon);
+        const int cull = static_cast<int>(p.cull);
+        switch (p.type) {
+        case T::type_3D_A: create_pipeline_3D_A_in3pos_in3normal(polygon, cull, p.depth_bias, p.blend, cache, pipeline); break;
+        case T::type_3D_B:
+            create_pipeline_3D_B_in3pos_in3normal(polygon, cull, p.depth_bias, p.blend, p.depth_write, cache, pipeline);
+            break;
+        case T::type_3D_C: create_pipeline_3D_C_in3pos_in3normal_in3col(cull, cache, pipeline); break;
+        case T::type_3D_D: create_pipeline_3D_D_in3pos_in3col(p.depth_test, cache, pipeline); break;
+        case T::type_3D_E: create_pipeline_3D_E_in3pos_in3col(cache, pipeline); break;
+        case T::type_3D_F: create_pipeline_3D_F_in3pos(p.depth_test, cache, pipeline); break;
+        case T::type_3D_G: create_pipeline_3D_G_in3pos_in3normal_in3col(cull, cache, pipeline); break;
+        case T::type_3D_H: create_pipeline_3D_H_in3pos_in3normal_in4col(cull, cache, pipeline); break;
+        case T::type_3D_I: create_pipeline_3D_I_in3pos_in3col(p.depth_test, cache, pipeline); break;
+        case T::type_3D_J: create_pipeline_3D_J_in3pos(cache, pipeline); break;
+        case T::type_3D_K: create_pipeline_3D_K_in3pos(cache, pipeline); break;
+        case T::type_2D: create_pipeline_2D_in2pos_in3col(cache, pipeline); break;
+        case T::type_2D_B: create_pipeline_2D_B_in2pos(cache, pipeline); break;
+        case T::type_2D_C: create_pipeline_2D_C_in2pos(cache, pipeline); break;
+        case T::type_TEXT_times14: create_pipeline_TEXT_times14_in2pos_in2uv_in3col(cache, pipeline); break;
+        case T::type_TEXT_times20: create_pipeline_TEXT_times20_in2pos_in2uv_in3col(cache, pipeline); break;
+        case T::type_TEXT_arial15: create_pipeline_TEXT_arial15_in2pos_in2uv_in3col(cache, pipeline); break;
+        }
+    }
+    create_pipeline_compute_draft();
+    create_pipeline_compute_draft_inv();
+    create_pipeline_compute_section();
+}
+
+void CZemriView::create_compute_pipeline(int module, VkPipeline* pipeline)
+{
+    VkComputePipelineCreateInfo info{};
+    info.sType = VK_STRUCTURE_TYPE_COMPUTE_PIPELINE_CREATE_INFO;
+    info.stage = {VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO, nullptr, 0, VK_SHADER_STAGE_COMPUTE_BIT,
+                  renderer.shader_modules[module], "main", nullptr};
+    info.layout = renderer.pipeline_layout;
+    *pipeline = VK_NULL_HANDLE;
+    if (!vk_created(vkCreateComputePipelines(renderer.device, VK_NULL_HANDLE, 1, &info, nullptr, pipeline), *pipeline))
+        return fatal(fatal_messages::pipeline_failed);
+}
+
+void CZemriView::create_pipeline_compute_draft()
+{
+    trace(TraceArrow::enter, u"Compute-Draft", u"create_pipeline_compute_draft", u"コンピュートパイプラインの作成 (勾配色計算)");
+    create_compute_pipeline(cs(1), &renderer.compute_pipelines[compute_draft]);
+    trace(TraceArrow::leave, u"Compute-Draft", u"create_pipeline_compute_draft", u"コンピュートパイプラインの作成 (勾配色計算)");
+}
+
+void CZemriView::create_pipeline_compute_draft_inv()
+{
+    trace(TraceArrow::enter, u"Compute-Draft", u"create_pipeline_compute_draft_inv",
+          u"コンピュートパイプラインの作成 (勾配色計算-inv)");
+    create_compute_pipeline(cs(2), &renderer.compute_pipelines[compute_draft_inv]);
+    trace(TraceArrow::leave, u"Compute-Draft", u"create_pipeline_compute_draft_inv",
+          u"コンピュートパイプラインの作成 (勾配色計算-inv)");
+}
+
+void CZemriView::create_pipeline_compute_section()
+{
+    trace(TraceArrow::enter, u"Compute-Section", u"create_pipeline_compute_section", u"コンピュートパイプラインの作成 (断面計算)");
+    create_compute_pipeline(cs(3), &renderer.compute_pipelines[compute_section]);
+    trace(TraceArrow::leave, u"Compute-Section", u"create_pipeline_compute_section", u"コンピュートパイプラインの作成 (断面計算)");
+}
+
+void CZemriView::push_constants(VkCommandBuffer cmd, const PushConstants& values) const
+{
+    vkCmdPushConstants(cmd, renderer.pipeline_layout, kPushConstantStages, 0, sizeof(PushConstants), &values);
+}

@@ -1,0 +1,224 @@
+// Uploads of float arrays into the slots of the vertex-buffer table through a staging buffer, and
+// the steps that fill the slots derived from the models.
+#include "view/zemri_view.h"
+
+#include "render/fatal_messages.h"
+#include "render/vk_choosers.h"
+#include "render/vk_created.h"
+
+#include <cstring>
+
+namespace {
+
+// Bytes of a float array.
+VkDeviceSize byte_size(const std::vector<float>& values)
+{
+    return static_cast<VkDeviceSize>(values.size()) * sizeof(float);
+}
+
+// Bytes of facet_count records of record_bytes each.
+VkDeviceSize records(int32_t facet_count, VkDeviceSize record_bytes)
+{
+    return facet_count > 0 ? static_cast<VkDeviceSize>(facet_count) * record_bytes : 0;
+}
+
+constexpr VkDeviceSize kDraftBytesPerFacet = 48;
+constexpr VkDeviceSize kSectionBytesPerFacet = 24;
+constexpr VkDeviceSize kSectionBaseLineBytes = 96;
+
+} // namespace
+
+bool CZemriView::create_buffer_with_memory(VkDeviceSize size, VkBufferUsageFlags usage, VkMemoryPropertyFlags wanted,
+                                           VkBuffer& buffer, VkDeviceMemory& memory)
+{
+    VkBufferCreateInfo info{};
+    info.sType = VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO;
+    info.size = size;
+    info.usage = usage;
+    info.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
+    if (!vk_created(vkCreateBuffer(renderer.device, &info, nullptr, &buffer), buffer)) {
+        fatal(fatal_messages::buffer_failed);
+        return false;
+    }
+    VkMemoryRequirements requirements{};
+    vkGetBufferMemoryRequirements(renderer.device, buffer, &requirements);
+    const VkMemoryAllocateInfo allocate{VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO, nullptr, requirements.size,
+                                        choose_memory_type(renderer.memory_properties, requirements.memoryTypeBits, wanted)};
+    if (!vk_created(vkAllocateMemory(renderer.device, &allocate, nullptr, &memory), memory)) {
+        fatal(fatal_messages::out_of_gpu_memory);
+        return false;
+    }
+    vkBindBufferMemory(renderer.device, buffer, memory, 0);
+    return true;
+}
+
+void CZemriView::prepare_vertex_buffer_upload_float(const float* data, VkDeviceSize byte_count, uint8_t upload,
+                                                    VkBufferUsageFlags usage, GpuBuffer& slot)
+{
+    trace(TraceArrow::enter, u"4-4-float", u"prepare_vertex_buffer_upload_float", u"頂点バッファにデータをアップロード(float*用)");
+    // Nothing to hold: an empty slot stays empty, and nothing may bind it.
+    if (byte_count == 0)
+        return trace(TraceArrow::leave, u"4-4-float", u"prepare_vertex_buffer_upload_float",
+                     u"頂点バッファにデータをアップロード(float*用)");
+    RendererState& r = renderer;
+    // A buffer too small for the new data is made again rather than overrun.
+    if (!slot.empty() && slot.capacity < byte_count) {
+        vkDeviceWaitIdle(r.device);
+        release_gpu_buffer(slot);
+    }
+
+    const bool uploading = upload == 1 && data != nullptr;
+    VkBuffer staging = VK_NULL_HANDLE;
+    VkDeviceMemory staging_memory = VK_NULL_HANDLE;
+    if (uploading) {
+        if (!create_buffer_with_memory(byte_count, VK_BUFFER_USAGE_TRANSFER_SRC_BIT,
+                                       VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT, staging,
+                                       staging_memory))
+            return;
+        void* mapped = nullptr;
+        if (vkMapMemory(r.device, staging_memory, 0, VK_WHOLE_SIZE, 0, &mapped) != VK_SUCCESS) {
+            vkDestroyBuffer(r.device, staging, nullptr);
+            vkFreeMemory(r.device, staging_memory, nullptr);
+            return fatal(fatal_messages::out_of_gpu_memory);
+        }
+        std::memcpy(mapped, data, static_cast<size_t>(byte_count));
+        vkUnmapMemory(r.device, staging_memory);
+    }
+
+    if (slot.empty()) {
+        if (!create_buffer_with_memory(byte_count, usage, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT, slot.buffer, slot.memory))
+            return;
+        slot.capacity = byte_count;
+    }
+
+    if (uploading) {
+        copy_buffer_now(staging, slot.buffer, byte_count);
+        vkDestroyBuffer(r.device, staging, nullptr);
+        vkFreeMemory(r.device, staging_memory, nullptr);
+    }
+    trace(TraceArrow::leave, u"4-4-float", u"prepare_vertex_buffer_upload_float", u"頂点バッファにデータをアップロード(float*用)");
+}
+
+// Records one copy into a one-shot command buffer, submits it and waits for it. The barriers keep
+// the copy after earlier reads of the destination and make it visible to the vertex input and
+// the compute passes that follow.
+void CZemriView::copy_buffer_now(VkBuffer source, VkBuffer destination, VkDeviceSize byte_count)
+{
+    RendererState& r = renderer;
+    VkCommandBufferAllocateInfo allocate{};
+    allocate.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO;
+    allocate.commandPool = r.command_pool;
+    allocate.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
+    allocate.commandBufferCount = 1;
+    r.upload_cmd = VK_NULL_HANDLE;
+    if (!vk_created(vkAllocateCommandBuffers(r.device, &allocate, &r.upload_cmd), r.upload_cmd))
+        return fatal(fatal_messages::out_of_gpu_memory);
+
+    VkCommandBufferBeginInfo begin{};
+    begin.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
+    begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
+    vkBeginCommandBuffer(r.upload_cmd, &begin);
+    constexpr VkPipelineStageFlags readers = VK_PIPELINE_STAGE_VERTEX_INPUT_BIT | VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT;
+    vkCmdPipelineBarrier(r.upload_cmd, readers, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0, nullptr, 0, nullptr, 0, nullptr);
+    const VkBufferCopy region{0, 0, byte_count};
+    vkCmdCopyBuffer(r.upload_cmd, source, destination, 1, &region);
+    VkMemoryBarrier written{};
+    written.sType = VK_STRUCTURE_TYPE_MEMORY_BARRIER;
+    written.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
+    written.dstAccessMask = VK_ACCESS_VERTEX_ATTRIBUTE_READ_BIT | VK_ACCESS_SHADER_READ_BIT | VK_ACCESS_SHADER_WRITE_BIT;
+    vkCmdPipelineBarrier(r.upload_cmd, VK_PIPELINE_STAGE_TRANSFER_BIT, readers, 0, 1, &written, 0, nullptr, 0, nullptr);
+    vkEndCommandBuffer(r.upload_cmd);
+
+    VkFenceCreateInfo fence_info{};
+    fence_info.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
+    VkFence fence = VK_NULL_HANDLE;
+    if (!vk_created(vkCreateFence(r.device, &fence_info, nullptr, &fence), fence))
+        return fatal(fatal_messages::sync_objects_failed);
+    VkSubmitInfo submit{};
+    submit.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
+    submit.commandBufferCount = 1;
+    submit.pCommandBuffers = &r.upload_cmd;
+    vkQueueSubmit(r.present_queue, 1, &submit, fence);
+    vkWaitForFences(r.device, 1, &fence, VK_TRUE, UINT64_MAX);
+    vkDestroyFence(r.device, fence, nullptr);
+    vkFreeCommandBuffers(r.device, r.command_pool, 1, &r.upload_cmd);
+    r.upload_cmd = VK_NULL_HANDLE;
+}
+
+void CZemriView::prepare_vertex_buffer_stl()
+{
+    trace(TraceArrow::enter, u"4-4", u"prepare_vertex_buffer_stl", u"頂点バッファの作成 (STL)");
+    prepare_vertex_buffer_upload_float(model_set.vertices.data(), byte_size(model_set.vertices), 1, kUsageVertexStorage,
+                                       vertex_buffers[VertexBufferSlot::stl]);
+    trace(TraceArrow::leave, u"4-4", u"prepare_vertex_buffer_stl", u"頂点バッファの作成 (STL)");
+}
+
+void CZemriView::prepare_vertex_buffer_stl_draft()
+{
+    constexpr std::u16string_view description = u"頂点バッファの作成 (STL-勾配色) (バッファ作成とGPUメモリ取得のみ)";
+    trace(TraceArrow::enter, u"4-4-F-1", u"prepare_vertex_buffer_stl_draft", description);
+    prepare_vertex_buffer_upload_float(nullptr, records(model_set.total_facet_count, kDraftBytesPerFacet), 0,
+                                       kUsageVertexStorage, vertex_buffers[VertexBufferSlot::stl_draft]);
+    trace(TraceArrow::leave, u"4-4-F-1", u"prepare_vertex_buffer_stl_draft", description);
+}
+
+void CZemriView::prepare_vertex_buffer_stl_draft_inv()
+{
+    constexpr std::u16string_view description = u"頂点バッファの作成 (STL-勾配色-inv) (バッファ作成とGPUメモリ取得のみ)";
+    trace(TraceArrow::enter, u"4-4-F-2", u"prepare_vertex_buffer_stl_draft_inv", description);
+    prepare_vertex_buffer_upload_float(nullptr, records(model_set.total_facet_count, kDraftBytesPerFacet), 0,
+                                       kUsageVertexStorage, vertex_buffers[VertexBufferSlot::stl_draft_inv]);
+    trace(TraceArrow::leave, u"4-4-F-2", u"prepare_vertex_buffer_stl_draft_inv", description);
+}
+
+void CZemriView::prepare_vertex_buffer_stl_pick_facet_A()
+{
+    trace(TraceArrow::enter, u"4-4-H-1", u"prepare_vertex_buffer_stl_pick_facet_A", u"頂点バッファの作成 (Pick_Facet_A)");
+    prepare_vertex_buffer_upload_float(model_set.pick_colour_a.data(), byte_size(model_set.pick_colour_a), 1,
+                                       kUsageVertex, vertex_buffers[VertexBufferSlot::stl_pick_facet_A]);
+    trace(TraceArrow::leave, u"4-4-H-1", u"prepare_vertex_buffer_stl_pick_facet_A", u"頂点バッファの作成 (Pick_Facet_A)");
+}
+
+void CZemriView::prepare_vertex_buffer_stl_pick_facet_B()
+{
+    trace(TraceArrow::enter, u"4-4-H-2", u"prepare_vertex_buffer_stl_pick_facet_B", u"頂点バッファの作成 (Pick_Facet_B)");
+    prepare_vertex_buffer_upload_float(model_set.pick_colour_b.data(), byte_size(model_set.pick_colour_b), 1,
+                                       kUsageVertex, vertex_buffers[VertexBufferSlot::stl_pick_facet_B]);
+    trace(TraceArrow::leave, u"4-4-H-2", u"prepare_vertex_buffer_stl_pick_facet_B", u"頂点バッファの作成 (Pick_Facet_B)");
+}
+
+void CZemriView::prepare_vertex_buffer_sectionLine_pick_facet_A()
+{
+    constexpr std::u16string_view description = u"頂点バッファの作成 (SectionLine_Pick_Facet_A)";
+    trace(TraceArrow::enter, u"4-4-H-3", u"prepare_vertex_buffer_sectionLine_pick_facet_A", description);
+    prepare_vertex_buffer_upload_float(model_set.section_pick_colour_a.data(), byte_size(model_set.section_pick_colour_a),
+                                       1, kUsageVertex, vertex_buffers[VertexBufferSlot::sectionLine_pick_facet_A]);
+    trace(TraceArrow::leave, u"4-4-H-3", u"prepare_vertex_buffer_sectionLine_pick_facet_A", description);
+}
+
+void CZemriView::prepare_vertex_buffer_sectionLine_pick_facet_B()
+{
+    constexpr std::u16string_view description = u"頂点バッファの作成 (SectionLine_Pick_Facet_B)";
+    trace(TraceArrow::enter, u"4-4-H-4", u"prepare_vertex_buffer_sectionLine_pick_facet_B", description);
+    prepare_vertex_buffer_upload_float(model_set.section_pick_colour_b.data(), byte_size(model_set.section_pick_colour_b),
+                                       1, kUsageVertex, vertex_buffers[VertexBufferSlot::sectionLine_pick_facet_B]);
+    trace(TraceArrow::leave, u"4-4-H-4", u"prepare_vertex_buffer_sectionLine_pick_facet_B", description);
+}
+
+void CZemriView::prepare_vertex_buffer_section_line()
+{
+    constexpr std::u16string_view description = u"頂点バッファの作成（断面線） (バッファ作成とGPUメモリ取得のみ)";
+    trace(TraceArrow::enter, u"4-4-I-1", u"prepare_vertex_buffer_section_line", description);
+    prepare_vertex_buffer_upload_float(nullptr, records(model_set.total_facet_count, kSectionBytesPerFacet), 0,
+                                       kUsageVertexStorage, vertex_buffers[VertexBufferSlot::section_line]);
+    trace(TraceArrow::leave, u"4-4-I-1", u"prepare_vertex_buffer_section_line", description);
+}
+
+void CZemriView::prepare_vertex_buffer_section_base_line_A()
+{
+    constexpr std::u16string_view description = u"頂点バッファの作成（断面線-基準線） (バッファ作成とGPUメモリ取得のみ)";
+    trace(TraceArrow::enter, u"4-4-I-3A", u"prepare_vertex_buffer_section_base_line_A", description);
+    prepare_vertex_buffer_upload_float(nullptr, kSectionBaseLineBytes, 0, kUsageVertex,
+                                       vertex_buffers[VertexBufferSlot::section_base_line]);
+    trace(TraceArrow::leave, u"4-4-I-3A", u"prepare_vertex_buffer_section_base_line_A", description);
+}

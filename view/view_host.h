@@ -1,0 +1,31 @@
+// What the view asks of the application around it: the settings of the profile, the model paths
+// named on the command line, the program's folder, the model-information list and a repaint of
+// the view's window. The Qt application implements it; tests supply their own.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+class ViewHost {
+public:
+    virtual ~ViewHost() = default;
+
+    // Integer value of the "Settings" section, or fallback when absent.
+    virtual int profile_int(std::string_view entry, int fallback) = 0;
+    // String value of the "Settings" section, empty when absent.
+    virtual std::u16string profile_string(std::string_view entry) = 0;
+    // Remembers the folder of a model being loaded as "LastPath".
+    virtual void remember_folder_of(std::u16string_view model_path) = 0;
+
+    // The paths named on the command line, at most 512.
+    virtual std::span<const std::u16string> startup_paths() = 0;
+    // The folder the program lies in; the sample models lie beside it.
+    virtual std::u16string program_folder() = 0;
+    virtual bool file_exists(std::u16string_view path) = 0;
+
+    // Refreshes the model-information list after a model was loaded.
+    virtual void show_model_information() = 0;
+    // Asks for a paint of the view's window.
+    virtual void invalidate() = 0;
+};

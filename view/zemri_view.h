@@ -1,0 +1,251 @@
+// The view: the one object that holds the model store, every display, navigation and measurement
+// setting, the CPU copies of the uniform blocks, the vertex-buffer table, the bitmap fonts and
+// every Vulkan object of the renderer. The renderer's functions are members; they live in render/.
+// Plain C++: the Qt view window drives it and hands it its X11 window.
+#pragma once
+
+#include "model/model_set.h"
+#include "platform/ui_services.h"
+#include "render/fonts/bitmap_font.h"
+#include "render/renderer_state.h"
+#include "render/trace_text.h"
+#include "shaders/shader_interface.h"
+#include "view/view_settings.h"
+
+#include <vulkan/vulkan.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct xcb_connection_t;
+struct PipelineSpec;
+
+// Ends the process on the fatal path; tests put their own in place.
+using ProcessExit = void (*)(int code);
+
+class CZemriView {
+public:
+    CZemriView();
+    ~CZemriView();
+    CZemriView(const CZemriView&) = delete;
+    CZemriView& operator=(const CZemriView&) = delete;
+
+    // ---- bring-up (render/bring_up.cpp) ----
+    void vk_init2();
+    void check_layers();
+    void vk_init_swapchain();
+    void create_surface();
+    void create_device();
+    void vk_init_command_pool();
+    static VKAPI_ATTR VkBool32 VKAPI_CALL debug_messenger_callback(VkDebugUtilsMessageSeverityFlagBitsEXT severity,
+                                                                   VkDebugUtilsMessageTypeFlagsEXT types,
+                                                                   const VkDebugUtilsMessengerCallbackDataEXT* data,
+                                                                   void* user_data);
+    static const char* vk_object_type_name(VkObjectType type);
+
+    // ---- swapchain, depth and select images (render/swapchain.cpp) ----
+    void vk_init_swapchain2();
+    void prepare_swapchain();
+    void prepare_depth();
+    void prepare_select_image();
+    // Creates one window-sized image with its memory and view into target.
+    void create_offscreen_image(OffscreenImage& target, VkImageUsageFlags usage, VkImageAspectFlags aspect);
+    // Makes the per-image array hold count slots; new slots get uniform buffers once those exist.
+    void resize_image_slots(uint32_t count);
+
+    // ---- shader modules (render/shader_modules.cpp) ----
+    VkShaderModule init_shader_module(const uint32_t* code, size_t size);
+    void vk_init_shader();
+    void init_vs();
+    void init_fs();
+    void init_compute_shader();
+    // Creates the modules of the slots first to end - 1.
+    void init_shader_range(int first, int end);
+
+    // ---- render passes (render/render_pass.cpp) ----
+    void vk_init_render_pass();
+
+    // ---- descriptors and framebuffers (render/descriptors.cpp) ----
+    void vk_init_descriptor_set_layout();
+    void vk_init_pipeline_layout();
+    void vk_prepare_descriptor_pool();
+    void vk_prepare_descriptor_set();
+    void prepare_framebuffers();
+    void prepare_framebuffers_select_mode();
+    // Whether the compute passes may run: the descriptor sets hold the model's storage buffers.
+    // When the model is too large for the device's storage range, shows why and returns false.
+    bool compute_storage_ready();
+    void create_storage_placeholder();
+    bool create_framebuffer(VkRenderPass pass, VkImageView colour, VkFramebuffer& framebuffer);
+
+    // ---- pipelines (render/pipelines.cpp) ----
+    void vk_init_pipelines();
+    void create_pipeline_3D_A_in3pos_in3normal(int polygon_mode, int cull_mode, int depth_bias, int blend,
+                                               VkPipelineCache* cache, VkPipeline* pipeline);
+    void create_pipeline_3D_B_in3pos_in3normal(int polygon_mode, int cull_mode, int depth_bias, int blend,
+                                               int depth_write, VkPipelineCache* cache, VkPipeline* pipeline);
+    void create_pipeline_3D_C_in3pos_in3normal_in3col(int cull_mode, VkPipelineCache* cache, VkPipeline* pipeline);
+    void create_pipeline_3D_D_in3pos_in3col(int depth_test, VkPipelineCache* cache, VkPipeline* pipeline);
+    void create_pipeline_3D_E_in3pos_in3col(VkPipelineCache* cache, VkPipeline* pipeline);
+    void create_pipeline_3D_F_in3pos(int depth_test, VkPipelineCache* cache, VkPipeline* pipeline);
+    void create_pipeline_3D_G_in3pos_in3normal_in3col(int cull_mode, VkPipelineCache* cache, VkPipeline* pipeline);
+    void create_pipeline_3D_H_in3pos_in3normal_in4col(int cull_mode, VkPipelineCache* cache, VkPipeline* pipeline);
+    void create_pipeline_3D_I_in3pos_in3col(int depth_test, VkPipelineCache* cache, VkPipeline* pipeline);
+    void create_pipeline_3D_J_in3pos(VkPipelineCache* cache, VkPipeline* pipeline);
+    void create_pipeline_3D_K_in3pos(VkPipelineCache* cache, VkPipeline* pipeline);
+    void create_pipeline_2D_in2pos_in3col(VkPipelineCache* cache, VkPipeline* pipeline);
+    void create_pipeline_2D_B_in2pos(VkPipelineCache* cache, VkPipeline* pipeline);
+    void create_pipeline_2D_C_in2pos(VkPipelineCache* cache, VkPipeline* pipeline);
+    void create_pipeline_TEXT_times14_in2pos_in2uv_in3col(VkPipelineCache* cache, VkPipeline* pipeline);
+    void create_pipeline_TEXT_times20_in2pos_in2uv_in3col(VkPipelineCache* cache, VkPipeline* pipeline);
+    void create_pipeline_TEXT_arial15_in2pos_in2uv_in3col(VkPipelineCache* cache, VkPipeline* pipeline);
+    void create_pipeline_compute_draft();
+    void create_pipeline_compute_draft_inv();
+    void create_pipeline_compute_section();
+    void create_graphics_pipeline(const PipelineSpec& spec, VkPipelineCache* cache, VkPipeline* pipeline);
+    void create_compute_pipeline(int module, VkPipeline* pipeline);
+    // Pushes the whole block for both stages of the push-constant range.
+    void push_constants(VkCommandBuffer cmd, const PushConstants& values) const;
+
+    // ---- uniform buffers (render/uniform_buffers.cpp) ----
+    void vk_init_uniform_buffer();
+    void vk_init_uniform_buffer_coordinate();
+    void prepare_update_uniform_buffer();
+    void create_uniform_buffer(VkBuffer& buffer, VkDeviceMemory& memory, const void* data, size_t size);
+    // Waits until no submitted frame can still read the uniform or command buffers.
+    void wait_for_frames();
+
+    // ---- vertex-buffer upload (render/vertex_upload.cpp) ----
+    void prepare_vertex_buffer_upload_float(const float* data, VkDeviceSize byte_count, uint8_t upload,
+                                            VkBufferUsageFlags usage, GpuBuffer& slot);
+    // Creates a buffer with its own memory of the wanted kind, bound at offset 0; takes the fatal
+    // path and returns false when either cannot be made.
+    bool create_buffer_with_memory(VkDeviceSize size, VkBufferUsageFlags usage, VkMemoryPropertyFlags wanted,
+                                   VkBuffer& buffer, VkDeviceMemory& memory);
+    void copy_buffer_now(VkBuffer source, VkBuffer destination, VkDeviceSize byte_count);
+    void prepare_vertex_buffer_stl();
+    void prepare_vertex_buffer_stl_draft();
+    void prepare_vertex_buffer_stl_draft_inv();
+    void prepare_vertex_buffer_stl_pick_facet_A();
+    void prepare_vertex_buffer_stl_pick_facet_B();
+    void prepare_vertex_buffer_sectionLine_pick_facet_A();
+    void prepare_vertex_buffer_sectionLine_pick_facet_B();
+    void prepare_vertex_buffer_section_line();
+    void prepare_vertex_buffer_section_base_line_A();
+
+    // ---- fonts (render/font_textures.cpp) ----
+    void vk_init_fix_resources();
+    void vk_init_stb_font(const uint8_t* bitmap, int32_t width, int32_t height, VkImage* image, VkDeviceMemory* memory,
+                          VkImageView* view, VkSampler* sampler);
+    // Device-local memory for an image, bound at offset 0; false when it cannot be had.
+    bool allocate_image(VkImage image, VkDeviceMemory& memory);
+
+    // ---- teardown (render/teardown.cpp) ----
+    void clear_all();
+    void clear_for_fit();
+    void clear_for_window_resize();
+    void clear_for_draft_compute();
+    void clear_for_section_compute();
+    void release_vertex_buffer(VertexBufferSlot slot);
+    void release_gpu_buffer(GpuBuffer& entry);
+    void release_offscreen_image(OffscreenImage& target);
+    void release_framebuffers();
+    void release_descriptor_pool();
+    void release_image_views_and_commands();
+    void release_image_slot_uniforms(SwapchainImageSlot& slot);
+    void release_swapchain();
+
+    // ---- fatal path (render/fatal_path.cpp) ----
+    // Shows the text with OK, releases every renderer object and ends the process with code 1.
+    void fatal(std::u16string_view text);
+
+    // Writes a trace step's three lines when the debug switch is on.
+    void trace(TraceArrow arrow, std::u16string_view step, std::u16string_view name,
+               std::u16string_view description) const;
+
+    // ---- state ----
+    ModelSet model_set;
+    DisplaySettings display;
+    DimensionSettings dimension;
+    DraftSettings draft;
+    SectionSettings section;
+    MeasureState measure;
+    MeasureHistory history;
+    NavigationState nav;
+    buf ubo;
+    CoordinateBuf ubo_coordinate;
+    VertexBufferTable vertex_buffers;
+    BitmapFont font_times14;
+    BitmapFont font_times20;
+    BitmapFont font_arial15;
+    FontTexture font_textures[kFontCount];
+    int32_t logo_glyph_count = 0;
+    int32_t gradationbar_glyph_count = 0;
+    InputState input;
+    uint8_t middle_drag_inverse = 0;
+    uint8_t wheel_inverse = 0;
+    uint8_t debug_switch = 0;
+    uint8_t vulkan_ready = 0;
+    uint8_t commands_recorded = 0;
+    RendererState renderer;
+
+    // ---- platform ----
+    // Where messages go; the frame sets its own.
+    UiServices* ui;
+    // The X11 window the surface is made on: the Qt view window's connection and id.
+    xcb_connection_t* xcb_connection = nullptr;
+    uint32_t xcb_window = 0;
+    // The output pane's system list; the renderer writes the device lines into it.
+    std::vector<std::u16string> system_lines;
+    // Ends the process on the fatal path (std::exit by default).
+    ProcessExit exit_process;
+
+    // ---- recording, rebuilds, frames and first paint ----
+    // (render/record_commands.cpp, render/rebuild.cpp, render/frame.cpp, view/first_paint.cpp)
+    // Records the frame of swapchain image `current_image` into cmd.
+    void draw_build_cmd(VkCommandBuffer cmd);
+    // Records every swapchain image again, once no submitted frame uses their command buffers.
+    void draw_build_cmd_all();
+    void record_model_pass(VkCommandBuffer cmd);
+    void record_draft_pick_outline(VkCommandBuffer cmd);
+    void record_section_lines(VkCommandBuffer cmd);
+    // Binds a pipeline that opens a block: with the image's descriptor set, the full-window
+    // viewport and scissor, and the depth bias of the instances that have one.
+    void open_block(VkCommandBuffer cmd, int32_t pipeline);
+    // Binds a pipeline inside a block (and its depth bias).
+    void bind_pipeline(VkCommandBuffer cmd, int32_t pipeline);
+    // The four rebuild sequences; each ends with every image recorded and `commands_recorded` set.
+    void prepare();
+    void prepare_for_window_resize();
+    void prepare_for_draft_compute();
+    void prepare_for_section_line_compute();
+    void allocate_command_buffers();
+    // Presents one frame; returns at once while nothing is recorded or the window has no area.
+    void ReDraw();
+    void ReDraw_pick_file();
+    // New projections for the window size, fitting the view to the models (fit 1) or keeping
+    // the zoom (fit 0), then the matching clear and rebuild.
+    void ReSize(int32_t fit);
+    // Acquires the next image into `current_image`, recovering once from an out-of-date swapchain
+    // or a lost surface.
+    VkResult acquire_next_image();
+    // Replaces a lost surface: the swapchain goes first, and presentation support is asked again.
+    void recover_lost_surface();
+    // The window's paint and size handlers, with the client size in device pixels.
+    void OnPaint(int32_t client_width, int32_t client_height);
+    void OnSize(int32_t client_width, int32_t client_height);
+    // Brings the renderer up, loads the start-up models and draws the first frame.
+    void first_paint();
+    void vk_init();
+    void load_startup_models();
+    void load_sample_models();
+    // What the first paint asks of the application: settings, start-up paths, repaints.
+    class ViewHost* host = nullptr;
+    // A resize asked for while the window had no area: -1 none, else its fit; done at the next
+    // paint with an area.
+    int32_t pending_fit = -1;
+    // Frames handed to presentation since the start.
+    uint64_t frames_presented = 0;
+};

@@ -1,6 +1,8 @@
 #include "tests/support/vk_harness.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -39,7 +41,8 @@ uint32_t texel_size(VkFormat format) {
 
 void image_barrier(VkCommandBuffer cmd, VkImage image, VkImageLayout from, VkImageLayout to, VkAccessFlags src_access,
                    VkAccessFlags dst_access, VkPipelineStageFlags src_stage, VkPipelineStageFlags dst_stage) {
-    VkImageMemoryBarrier barrier{VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER};
+    VkImageMemoryBarrier barrier{};
+    barrier.sType = VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER;
     barrier.srcAccessMask = src_access;
     barrier.dstAccessMask = dst_access;
     barrier.oldLayout = from;
@@ -56,6 +59,9 @@ void image_barrier(VkCommandBuffer cmd, VkImage image, VkImageLayout from, VkIma
 VKAPI_ATTR VkBool32 VKAPI_CALL VkTestContext::on_message(VkDebugUtilsMessageSeverityFlagBitsEXT severity,
                                                          VkDebugUtilsMessageTypeFlagsEXT,
                                                          const VkDebugUtilsMessengerCallbackDataEXT* data, void* self) {
+    if (std::getenv("ZEMRI_VK_MESSAGES")) {
+        std::fprintf(stderr, "[vk] %s\n", data->pMessage ? data->pMessage : "");
+    }
     if (severity & VK_DEBUG_UTILS_MESSAGE_SEVERITY_ERROR_BIT_EXT) {
         static_cast<VkTestContext*>(self)->errors_.push_back(data->pMessage ? data->pMessage : "(no text)");
     }
@@ -68,13 +74,18 @@ bool VkTestContext::fail(const std::string& what) {
 }
 
 bool VkTestContext::init(const VkTestOptions& options) {
-    VkApplicationInfo app{VK_STRUCTURE_TYPE_APPLICATION_INFO};
+    VkApplicationInfo app{};
+    app.sType = VK_STRUCTURE_TYPE_APPLICATION_INFO;
     app.pApplicationName = "zemri gpu test";
-    app.apiVersion = VK_API_VERSION_1_0;
+    // GPU-assisted validation needs Vulkan 1.1; the programs themselves target 1.0.
+    app.apiVersion = options.gpu_assisted_validation ? VK_API_VERSION_1_1 : VK_API_VERSION_1_0;
 
-    VkDebugUtilsMessengerCreateInfoEXT messenger_info{VK_STRUCTURE_TYPE_DEBUG_UTILS_MESSENGER_CREATE_INFO_EXT};
+    VkDebugUtilsMessengerCreateInfoEXT messenger_info{};
+
+    messenger_info.sType = VK_STRUCTURE_TYPE_DEBUG_UTILS_MESSENGER_CREATE_INFO_EXT;
     messenger_info.messageSeverity =
-        VK_DEBUG_UTILS_MESSAGE_SEVERITY_ERROR_BIT_EXT | VK_DEBUG_UTILS_MESSAGE_SEVERITY_WARNING_BIT_EXT;
+        VK_DEBUG_UTILS_MESSAGE_SEVERITY_ERROR_BIT_EXT | VK_DEBUG_UTILS_MESSAGE_SEVERITY_WARNING_BIT_EXT |
+        VK_DEBUG_UTILS_MESSAGE_SEVERITY_INFO_BIT_EXT;
     messenger_info.messageType = VK_DEBUG_UTILS_MESSAGE_TYPE_GENERAL_BIT_EXT |
                                  VK_DEBUG_UTILS_MESSAGE_TYPE_VALIDATION_BIT_EXT |
                                  VK_DEBUG_UTILS_MESSAGE_TYPE_PERFORMANCE_BIT_EXT;
@@ -82,14 +93,16 @@ bool VkTestContext::init(const VkTestOptions& options) {
     messenger_info.pUserData = this;
 
     const VkValidationFeatureEnableEXT gpu_assisted = VK_VALIDATION_FEATURE_ENABLE_GPU_ASSISTED_EXT;
-    VkValidationFeaturesEXT features{VK_STRUCTURE_TYPE_VALIDATION_FEATURES_EXT};
+    VkValidationFeaturesEXT features{};
+    features.sType = VK_STRUCTURE_TYPE_VALIDATION_FEATURES_EXT;
     features.enabledValidationFeatureCount = 1;
     features.pEnabledValidationFeatures = &gpu_assisted;
     features.pNext = &messenger_info;
 
     const char* layers[] = {kValidationLayer};
     const char* extensions[] = {VK_EXT_DEBUG_UTILS_EXTENSION_NAME};
-    VkInstanceCreateInfo instance_info{VK_STRUCTURE_TYPE_INSTANCE_CREATE_INFO};
+    VkInstanceCreateInfo instance_info{};
+    instance_info.sType = VK_STRUCTURE_TYPE_INSTANCE_CREATE_INFO;
     instance_info.pNext = options.gpu_assisted_validation ? static_cast<const void*>(&features)
                                                           : static_cast<const void*>(&messenger_info);
     instance_info.pApplicationInfo = &app;
@@ -131,11 +144,13 @@ bool VkTestContext::init(const VkTestOptions& options) {
         device_features.robustBufferAccess = VK_FALSE;
     }
     const float priority = 1.0f;
-    VkDeviceQueueCreateInfo queue_info{VK_STRUCTURE_TYPE_DEVICE_QUEUE_CREATE_INFO};
+    VkDeviceQueueCreateInfo queue_info{};
+    queue_info.sType = VK_STRUCTURE_TYPE_DEVICE_QUEUE_CREATE_INFO;
     queue_info.queueFamilyIndex = queue_family_;
     queue_info.queueCount = 1;
     queue_info.pQueuePriorities = &priority;
-    VkDeviceCreateInfo device_info{VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO};
+    VkDeviceCreateInfo device_info{};
+    device_info.sType = VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO;
     device_info.queueCreateInfoCount = 1;
     device_info.pQueueCreateInfos = &queue_info;
     device_info.pEnabledFeatures = &device_features;
@@ -144,7 +159,9 @@ bool VkTestContext::init(const VkTestOptions& options) {
     }
     vkGetDeviceQueue(device_, queue_family_, 0, &queue_);
 
-    VkCommandPoolCreateInfo pool_info{VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
+    VkCommandPoolCreateInfo pool_info{};
+
+    pool_info.sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO;
     pool_info.flags = VK_COMMAND_POOL_CREATE_TRANSIENT_BIT;
     pool_info.queueFamilyIndex = queue_family_;
     if (vkCreateCommandPool(device_, &pool_info, nullptr, &command_pool_) != VK_SUCCESS) {
@@ -208,7 +225,8 @@ uint32_t VkTestContext::memory_type(uint32_t allowed, VkMemoryPropertyFlags flag
 }
 
 VkDeviceMemory VkTestContext::allocate(const VkMemoryRequirements& requirements, VkMemoryPropertyFlags flags) {
-    VkMemoryAllocateInfo info{VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO};
+    VkMemoryAllocateInfo info{};
+    info.sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO;
     info.allocationSize = requirements.size;
     info.memoryTypeIndex = memory_type(requirements.memoryTypeBits, flags);
     VkDeviceMemory memory = VK_NULL_HANDLE;
@@ -220,7 +238,8 @@ VkDeviceMemory VkTestContext::allocate(const VkMemoryRequirements& requirements,
 
 VkTestBuffer VkTestContext::create_buffer(VkDeviceSize size, VkBufferUsageFlags usage) {
     VkTestBuffer result;
-    VkBufferCreateInfo info{VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO};
+    VkBufferCreateInfo info{};
+    info.sType = VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO;
     info.size = size;
     info.usage = usage;
     info.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
@@ -255,7 +274,8 @@ void VkTestContext::destroy_buffer(VkTestBuffer& buffer) {
 }
 
 VkShaderModule VkTestContext::create_shader_module(const uint32_t* words, size_t size_bytes) {
-    VkShaderModuleCreateInfo info{VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO};
+    VkShaderModuleCreateInfo info{};
+    info.sType = VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO;
     info.codeSize = size_bytes;
     info.pCode = words;
     VkShaderModule module = VK_NULL_HANDLE;
@@ -268,7 +288,8 @@ VkShaderModule VkTestContext::create_shader_module(const uint32_t* words, size_t
 
 VkTestTexture VkTestContext::create_texture_r8(uint32_t width, uint32_t height, const std::vector<uint8_t>& texels) {
     VkTestTexture texture;
-    VkImageCreateInfo image_info{VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO};
+    VkImageCreateInfo image_info{};
+    image_info.sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO;
     image_info.imageType = VK_IMAGE_TYPE_2D;
     image_info.format = VK_FORMAT_R8_UNORM;
     image_info.extent = {width, height, 1};
@@ -303,14 +324,18 @@ VkTestTexture VkTestContext::create_texture_r8(uint32_t width, uint32_t height, 
     });
     destroy_buffer(staging);
 
-    VkImageViewCreateInfo view_info{VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO};
+    VkImageViewCreateInfo view_info{};
+
+    view_info.sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO;
     view_info.image = texture.image;
     view_info.viewType = VK_IMAGE_VIEW_TYPE_2D;
     view_info.format = VK_FORMAT_R8_UNORM;
     view_info.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
     vkCreateImageView(device_, &view_info, nullptr, &texture.view);
 
-    VkSamplerCreateInfo sampler_info{VK_STRUCTURE_TYPE_SAMPLER_CREATE_INFO};
+    VkSamplerCreateInfo sampler_info{};
+
+    sampler_info.sType = VK_STRUCTURE_TYPE_SAMPLER_CREATE_INFO;
     sampler_info.magFilter = VK_FILTER_NEAREST;
     sampler_info.minFilter = VK_FILTER_NEAREST;
     sampler_info.mipmapMode = VK_SAMPLER_MIPMAP_MODE_NEAREST;
@@ -330,26 +355,32 @@ VkTestProgramLayout VkTestContext::create_program_layout() {
         bindings[i] = VkDescriptorSetLayoutBinding{i, kBindings[i].type, 1, kBindings[i].stages, nullptr};
         pool_sizes[i] = VkDescriptorPoolSize{kBindings[i].type, 1};
     }
-    VkDescriptorSetLayoutCreateInfo set_info{VK_STRUCTURE_TYPE_DESCRIPTOR_SET_LAYOUT_CREATE_INFO};
+    VkDescriptorSetLayoutCreateInfo set_info{};
+    set_info.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_LAYOUT_CREATE_INFO;
     set_info.bindingCount = kBindingCount;
     set_info.pBindings = bindings;
     vkCreateDescriptorSetLayout(device_, &set_info, nullptr, &layout.set_layout);
 
     const VkPushConstantRange push_range{kTestPushStages, 0, kTestPushSize};
-    VkPipelineLayoutCreateInfo layout_info{VK_STRUCTURE_TYPE_PIPELINE_LAYOUT_CREATE_INFO};
+    VkPipelineLayoutCreateInfo layout_info{};
+    layout_info.sType = VK_STRUCTURE_TYPE_PIPELINE_LAYOUT_CREATE_INFO;
     layout_info.setLayoutCount = 1;
     layout_info.pSetLayouts = &layout.set_layout;
     layout_info.pushConstantRangeCount = 1;
     layout_info.pPushConstantRanges = &push_range;
     vkCreatePipelineLayout(device_, &layout_info, nullptr, &layout.pipeline_layout);
 
-    VkDescriptorPoolCreateInfo pool_info{VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO};
+    VkDescriptorPoolCreateInfo pool_info{};
+
+    pool_info.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO;
     pool_info.maxSets = 1;
     pool_info.poolSizeCount = kBindingCount;
     pool_info.pPoolSizes = pool_sizes;
     vkCreateDescriptorPool(device_, &pool_info, nullptr, &layout.pool);
 
-    VkDescriptorSetAllocateInfo set_alloc{VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO};
+    VkDescriptorSetAllocateInfo set_alloc{};
+
+    set_alloc.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO;
     set_alloc.descriptorPool = layout.pool;
     set_alloc.descriptorSetCount = 1;
     set_alloc.pSetLayouts = &layout.set_layout;
@@ -361,7 +392,8 @@ VkTestProgramLayout VkTestContext::create_program_layout() {
 void VkTestContext::write_uniform(const VkTestProgramLayout& layout, uint32_t binding, const VkTestBuffer& buffer,
                                   VkDeviceSize range) {
     VkDescriptorBufferInfo info{buffer.buffer, 0, range};
-    VkWriteDescriptorSet write{VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET};
+    VkWriteDescriptorSet write{};
+    write.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
     write.dstSet = layout.set;
     write.dstBinding = binding;
     write.descriptorCount = 1;
@@ -373,7 +405,8 @@ void VkTestContext::write_uniform(const VkTestProgramLayout& layout, uint32_t bi
 void VkTestContext::write_storage(const VkTestProgramLayout& layout, uint32_t binding, const VkTestBuffer& buffer,
                                   VkDeviceSize range) {
     VkDescriptorBufferInfo info{buffer.buffer, 0, range};
-    VkWriteDescriptorSet write{VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET};
+    VkWriteDescriptorSet write{};
+    write.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
     write.dstSet = layout.set;
     write.dstBinding = binding;
     write.descriptorCount = 1;
@@ -384,7 +417,8 @@ void VkTestContext::write_storage(const VkTestProgramLayout& layout, uint32_t bi
 
 void VkTestContext::write_texture(const VkTestProgramLayout& layout, uint32_t binding, const VkTestTexture& texture) {
     VkDescriptorImageInfo info{texture.sampler, texture.view, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
-    VkWriteDescriptorSet write{VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET};
+    VkWriteDescriptorSet write{};
+    write.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
     write.dstSet = layout.set;
     write.dstBinding = binding;
     write.descriptorCount = 1;
@@ -394,8 +428,9 @@ void VkTestContext::write_texture(const VkTestProgramLayout& layout, uint32_t bi
 }
 
 VkPipeline VkTestContext::create_compute_pipeline(VkShaderModule module, const VkTestProgramLayout& layout) {
-    VkComputePipelineCreateInfo info{VK_STRUCTURE_TYPE_COMPUTE_PIPELINE_CREATE_INFO};
-    info.stage = VkPipelineShaderStageCreateInfo{VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO};
+    VkComputePipelineCreateInfo info{};
+    info.sType = VK_STRUCTURE_TYPE_COMPUTE_PIPELINE_CREATE_INFO;
+    info.stage.sType = VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO;
     info.stage.stage = VK_SHADER_STAGE_COMPUTE_BIT;
     info.stage.module = module;
     info.stage.pName = "main";
@@ -416,7 +451,8 @@ bool VkTestContext::dispatch(VkPipeline pipeline, const VkTestProgramLayout& lay
                                 nullptr);
         vkCmdPushConstants(cmd, layout.pipeline_layout, kTestPushStages, 0, kTestPushSize, push);
         vkCmdDispatch(cmd, group_count, 1, 1);
-        VkMemoryBarrier barrier{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
+        VkMemoryBarrier barrier{};
+        barrier.sType = VK_STRUCTURE_TYPE_MEMORY_BARRIER;
         barrier.srcAccessMask = VK_ACCESS_SHADER_WRITE_BIT;
         barrier.dstAccessMask = VK_ACCESS_HOST_READ_BIT;
         vkCmdPipelineBarrier(cmd, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, VK_PIPELINE_STAGE_HOST_BIT, 0, 1, &barrier, 0,
@@ -430,7 +466,9 @@ VkTestTarget VkTestContext::create_target(uint32_t width, uint32_t height, VkFor
     target.width = width;
     target.height = height;
 
-    VkImageCreateInfo image_info{VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO};
+    VkImageCreateInfo image_info{};
+
+    image_info.sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO;
     image_info.imageType = VK_IMAGE_TYPE_2D;
     image_info.format = format;
     image_info.extent = {width, height, 1};
@@ -446,7 +484,9 @@ VkTestTarget VkTestContext::create_target(uint32_t width, uint32_t height, VkFor
     target.memory = allocate(requirements, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
     vkBindImageMemory(device_, target.image, target.memory, 0);
 
-    VkImageViewCreateInfo view_info{VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO};
+    VkImageViewCreateInfo view_info{};
+
+    view_info.sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO;
     view_info.image = target.image;
     view_info.viewType = VK_IMAGE_VIEW_TYPE_2D;
     view_info.format = format;
@@ -475,7 +515,8 @@ VkTestTarget VkTestContext::create_target(uint32_t width, uint32_t height, VkFor
     dependency.dstStageMask = VK_PIPELINE_STAGE_TRANSFER_BIT;
     dependency.srcAccessMask = VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT;
     dependency.dstAccessMask = VK_ACCESS_TRANSFER_READ_BIT;
-    VkRenderPassCreateInfo pass_info{VK_STRUCTURE_TYPE_RENDER_PASS_CREATE_INFO};
+    VkRenderPassCreateInfo pass_info{};
+    pass_info.sType = VK_STRUCTURE_TYPE_RENDER_PASS_CREATE_INFO;
     pass_info.attachmentCount = 1;
     pass_info.pAttachments = &attachment;
     pass_info.subpassCount = 1;
@@ -484,7 +525,9 @@ VkTestTarget VkTestContext::create_target(uint32_t width, uint32_t height, VkFor
     pass_info.pDependencies = &dependency;
     vkCreateRenderPass(device_, &pass_info, nullptr, &target.render_pass);
 
-    VkFramebufferCreateInfo framebuffer_info{VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO};
+    VkFramebufferCreateInfo framebuffer_info{};
+
+    framebuffer_info.sType = VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO;
     framebuffer_info.renderPass = target.render_pass;
     framebuffer_info.attachmentCount = 1;
     framebuffer_info.pAttachments = &target.view;
@@ -498,8 +541,9 @@ VkTestTarget VkTestContext::create_target(uint32_t width, uint32_t height, VkFor
 
 VkPipeline VkTestContext::create_graphics_pipeline(const VkTestPipelineDesc& desc, const VkTestProgramLayout& layout,
                                                    const VkTestTarget& target) {
-    VkPipelineShaderStageCreateInfo stages[2] = {{VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO},
-                                                 {VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO}};
+    VkPipelineShaderStageCreateInfo stages[2] = {};
+    stages[0].sType = VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO;
+    stages[1].sType = VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO;
     stages[0].stage = VK_SHADER_STAGE_VERTEX_BIT;
     stages[0].module = desc.vertex;
     stages[0].pName = "main";
@@ -507,30 +551,39 @@ VkPipeline VkTestContext::create_graphics_pipeline(const VkTestPipelineDesc& des
     stages[1].module = desc.fragment;
     stages[1].pName = "main";
 
-    VkPipelineVertexInputStateCreateInfo vertex_input{VK_STRUCTURE_TYPE_PIPELINE_VERTEX_INPUT_STATE_CREATE_INFO};
+    VkPipelineVertexInputStateCreateInfo vertex_input{};
+
+    vertex_input.sType = VK_STRUCTURE_TYPE_PIPELINE_VERTEX_INPUT_STATE_CREATE_INFO;
     vertex_input.vertexBindingDescriptionCount = static_cast<uint32_t>(desc.bindings.size());
     vertex_input.pVertexBindingDescriptions = desc.bindings.data();
     vertex_input.vertexAttributeDescriptionCount = static_cast<uint32_t>(desc.attributes.size());
     vertex_input.pVertexAttributeDescriptions = desc.attributes.data();
 
-    VkPipelineInputAssemblyStateCreateInfo assembly{VK_STRUCTURE_TYPE_PIPELINE_INPUT_ASSEMBLY_STATE_CREATE_INFO};
+    VkPipelineInputAssemblyStateCreateInfo assembly{};
+
+    assembly.sType = VK_STRUCTURE_TYPE_PIPELINE_INPUT_ASSEMBLY_STATE_CREATE_INFO;
     assembly.topology = desc.topology;
 
     VkViewport viewport{0.0f, 0.0f, float(target.width), float(target.height), 0.0f, 1.0f};
     VkRect2D scissor{{0, 0}, {target.width, target.height}};
-    VkPipelineViewportStateCreateInfo viewport_state{VK_STRUCTURE_TYPE_PIPELINE_VIEWPORT_STATE_CREATE_INFO};
+    VkPipelineViewportStateCreateInfo viewport_state{};
+    viewport_state.sType = VK_STRUCTURE_TYPE_PIPELINE_VIEWPORT_STATE_CREATE_INFO;
     viewport_state.viewportCount = 1;
     viewport_state.pViewports = &viewport;
     viewport_state.scissorCount = 1;
     viewport_state.pScissors = &scissor;
 
-    VkPipelineRasterizationStateCreateInfo raster{VK_STRUCTURE_TYPE_PIPELINE_RASTERIZATION_STATE_CREATE_INFO};
+    VkPipelineRasterizationStateCreateInfo raster{};
+
+    raster.sType = VK_STRUCTURE_TYPE_PIPELINE_RASTERIZATION_STATE_CREATE_INFO;
     raster.polygonMode = VK_POLYGON_MODE_FILL;
     raster.cullMode = VK_CULL_MODE_NONE;
     raster.frontFace = VK_FRONT_FACE_COUNTER_CLOCKWISE;
     raster.lineWidth = 1.0f;
 
-    VkPipelineMultisampleStateCreateInfo multisample{VK_STRUCTURE_TYPE_PIPELINE_MULTISAMPLE_STATE_CREATE_INFO};
+    VkPipelineMultisampleStateCreateInfo multisample{};
+
+    multisample.sType = VK_STRUCTURE_TYPE_PIPELINE_MULTISAMPLE_STATE_CREATE_INFO;
     multisample.rasterizationSamples = VK_SAMPLE_COUNT_1_BIT;
 
     VkPipelineColorBlendAttachmentState blend{};
@@ -545,11 +598,14 @@ VkPipeline VkTestContext::create_graphics_pipeline(const VkTestPipelineDesc& des
         blend.dstAlphaBlendFactor = VK_BLEND_FACTOR_ZERO;
         blend.alphaBlendOp = VK_BLEND_OP_ADD;
     }
-    VkPipelineColorBlendStateCreateInfo blend_state{VK_STRUCTURE_TYPE_PIPELINE_COLOR_BLEND_STATE_CREATE_INFO};
+    VkPipelineColorBlendStateCreateInfo blend_state{};
+    blend_state.sType = VK_STRUCTURE_TYPE_PIPELINE_COLOR_BLEND_STATE_CREATE_INFO;
     blend_state.attachmentCount = 1;
     blend_state.pAttachments = &blend;
 
-    VkGraphicsPipelineCreateInfo info{VK_STRUCTURE_TYPE_GRAPHICS_PIPELINE_CREATE_INFO};
+    VkGraphicsPipelineCreateInfo info{};
+
+    info.sType = VK_STRUCTURE_TYPE_GRAPHICS_PIPELINE_CREATE_INFO;
     info.stageCount = 2;
     info.pStages = stages;
     info.pVertexInputState = &vertex_input;
@@ -579,7 +635,8 @@ std::vector<uint8_t> VkTestContext::render(const VkTestTarget& target, const VkC
     const bool ran = run_commands([&](VkCommandBuffer cmd) {
         VkClearValue clear_value;
         clear_value.color = clear;
-        VkRenderPassBeginInfo begin{VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO};
+        VkRenderPassBeginInfo begin{};
+        begin.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
         begin.renderPass = target.render_pass;
         begin.framebuffer = target.framebuffer;
         begin.renderArea = {{0, 0}, {target.width, target.height}};
@@ -592,7 +649,8 @@ std::vector<uint8_t> VkTestContext::render(const VkTestTarget& target, const VkC
         region.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
         region.imageExtent = {target.width, target.height, 1};
         vkCmdCopyImageToBuffer(cmd, target.image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, readback.buffer, 1, &region);
-        VkMemoryBarrier barrier{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
+        VkMemoryBarrier barrier{};
+        barrier.sType = VK_STRUCTURE_TYPE_MEMORY_BARRIER;
         barrier.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
         barrier.dstAccessMask = VK_ACCESS_HOST_READ_BIT;
         vkCmdPipelineBarrier(cmd, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_HOST_BIT, 0, 1, &barrier, 0,
@@ -608,7 +666,8 @@ std::vector<uint8_t> VkTestContext::render(const VkTestTarget& target, const VkC
 }
 
 bool VkTestContext::run_commands(const std::function<void(VkCommandBuffer)>& record) {
-    VkCommandBufferAllocateInfo alloc{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO};
+    VkCommandBufferAllocateInfo alloc{};
+    alloc.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO;
     alloc.commandPool = command_pool_;
     alloc.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
     alloc.commandBufferCount = 1;
@@ -616,16 +675,20 @@ bool VkTestContext::run_commands(const std::function<void(VkCommandBuffer)>& rec
     if (vkAllocateCommandBuffers(device_, &alloc, &cmd) != VK_SUCCESS) {
         return false;
     }
-    VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
+    VkCommandBufferBeginInfo begin{};
+    begin.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
     begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
     vkBeginCommandBuffer(cmd, &begin);
     record(cmd);
     vkEndCommandBuffer(cmd);
 
-    VkFenceCreateInfo fence_info{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
+    VkFenceCreateInfo fence_info{};
+
+    fence_info.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
     VkFence fence = VK_NULL_HANDLE;
     vkCreateFence(device_, &fence_info, nullptr, &fence);
-    VkSubmitInfo submit{VK_STRUCTURE_TYPE_SUBMIT_INFO};
+    VkSubmitInfo submit{};
+    submit.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
     submit.commandBufferCount = 1;
     submit.pCommandBuffers = &cmd;
     const bool ok = vkQueueSubmit(queue_, 1, &submit, fence) == VK_SUCCESS &&

@@ -10,6 +10,8 @@
 //   ... vk.run_commands([&](VkCommandBuffer cmd) { ... });
 //   EXPECT_THAT(vk.validation_errors(), IsEmpty());
 // Every object made through the context is destroyed with it; destroy_* releases one earlier.
+// With ZEMRI_VK_MESSAGES set in the environment every message of the layer and loader is also
+// printed to stderr.
 #pragma once
 
 #include <vulkan/vulkan.h>

@@ -1,0 +1,144 @@
+// The rebuild sequences: after a clear function has released what a change invalidates, each
+// creates it again in dependency order and records every swapchain image afresh. Nothing is built
+// before the first paint brought the renderer up, nor while the window has no area.
+#include "render/projection.h"
+#include "view/zemri_view.h"
+
+namespace {
+
+bool may_rebuild(const CZemriView& view)
+{
+    return view.vulkan_ready && window_has_area(view.nav.window_width, view.nav.window_height);
+}
+
+} // namespace
+
+void CZemriView::allocate_command_buffers()
+{
+    RendererState& r = renderer;
+    VkCommandBufferAllocateInfo info{};
+    info.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO;
+    info.commandPool = r.command_pool;
+    info.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
+    info.commandBufferCount = 1;
+    for (SwapchainImageSlot& slot : r.swapchain_images) {
+        if (slot.command_buffer == VK_NULL_HANDLE) {
+            vkAllocateCommandBuffers(r.device, &info, &slot.command_buffer);
+        }
+    }
+    if (r.pick_cmd == VK_NULL_HANDLE) {
+        vkAllocateCommandBuffers(r.device, &info, &r.pick_cmd);
+    }
+}
+
+void CZemriView::prepare()
+{
+    constexpr std::u16string_view description = u"描画準備";
+    trace(TraceArrow::enter, u"4", u"prepare", description);
+    if (!may_rebuild(*this)) {
+        return;
+    }
+    const bool models = model_set.model_count != 0;
+
+    prepare_swapchain();
+    prepare_depth();
+    prepare_select_image();
+    prepare_update_uniform_buffer();
+    if (models) {
+        prepare_vertex_buffer_stl();
+    }
+    // The gizmo, origin, caption and box builders run here.
+    if (models) {
+        prepare_vertex_buffer_stl_draft();
+        prepare_vertex_buffer_stl_draft_inv();
+    }
+    // The gradation bar builders run here.
+    if (models) {
+        prepare_vertex_buffer_stl_pick_facet_A();
+        prepare_vertex_buffer_stl_pick_facet_B();
+        prepare_vertex_buffer_sectionLine_pick_facet_A();
+        prepare_vertex_buffer_sectionLine_pick_facet_B();
+        prepare_vertex_buffer_section_line();
+        prepare_vertex_buffer_section_base_line_A();
+        // The section reference-line pick lines and the dimension builder run here.
+    }
+    allocate_command_buffers();
+    vk_prepare_descriptor_pool();
+    vk_prepare_descriptor_set();
+    // The draft and section compute passes run here, once the descriptor sets hold their buffers.
+    prepare_framebuffers();
+    prepare_framebuffers_select_mode();
+
+    draw_build_cmd_all();
+    renderer.current_image = 0;
+    commands_recorded = 1;
+    trace(TraceArrow::leave, u"4", u"prepare", description);
+}
+
+void CZemriView::prepare_for_window_resize()
+{
+    constexpr std::u16string_view description = u"描画準備 (ウィンドウサイズの変更時)";
+    trace(TraceArrow::enter, u"4-B", u"prepare_for_window_resize", description);
+    if (!may_rebuild(*this)) {
+        return;
+    }
+    vk_init_command_pool();
+    prepare_swapchain();
+    prepare_depth();
+    prepare_select_image();
+    prepare_update_uniform_buffer();
+    // The gizmo letters, origin letters and caption builders run here: they are placed in pixels.
+    if (model_set.model_count != 0) {
+        prepare_vertex_buffer_stl_pick_facet_A();
+        prepare_vertex_buffer_stl_pick_facet_B();
+        prepare_vertex_buffer_sectionLine_pick_facet_A();
+        prepare_vertex_buffer_sectionLine_pick_facet_B();
+        // The dimension builder runs here.
+    }
+    allocate_command_buffers();
+    vk_prepare_descriptor_pool();
+    vk_prepare_descriptor_set();
+    prepare_framebuffers();
+    prepare_framebuffers_select_mode();
+
+    draw_build_cmd_all();
+    renderer.current_image = 0;
+    commands_recorded = 1;
+    trace(TraceArrow::leave, u"4-B", u"prepare_for_window_resize", description);
+}
+
+void CZemriView::prepare_for_draft_compute()
+{
+    constexpr std::u16string_view description = u"描画準備 (コンピュートシェーダで勾配色を計算させる)";
+    trace(TraceArrow::enter, u"4-C", u"prepare_for_draft_compute", description);
+    if (!may_rebuild(*this)) {
+        return;
+    }
+    prepare_update_uniform_buffer();
+    vk_prepare_descriptor_pool();
+    vk_prepare_descriptor_set();
+    // The draft compute pass (or its inverse) runs here.
+
+    draw_build_cmd_all();
+    renderer.current_image = 0;
+    commands_recorded = 1;
+    trace(TraceArrow::leave, u"4-C", u"prepare_for_draft_compute", description);
+}
+
+void CZemriView::prepare_for_section_line_compute()
+{
+    constexpr std::u16string_view description = u"描画準備 (コンピュートシェーダで断面線を計算させる)";
+    trace(TraceArrow::enter, u"4-D", u"prepare_for_section_line_compute", description);
+    if (!may_rebuild(*this)) {
+        return;
+    }
+    prepare_update_uniform_buffer();
+    vk_prepare_descriptor_pool();
+    vk_prepare_descriptor_set();
+    // The section compute pass runs here.
+
+    draw_build_cmd_all();
+    renderer.current_image = 0;
+    commands_recorded = 1;
+    trace(TraceArrow::leave, u"4-D", u"prepare_for_section_line_compute", description);
+}

@@ -1,0 +1,82 @@
+// A view brought up on a real X11 window (Xvfb in the gui tests) with the validation layer on:
+// the debug switch turns on the layer and the messenger, which counts every error it reports.
+// The fatal path's process exit throws FatalExit instead, so a test can watch it.
+#pragma once
+
+#include "platform/recording_ui.h"
+#include "tests/support/xcb_window.h"
+#include "view/zemri_view.h"
+
+#include <gtest/gtest.h>
+
+struct FatalExit {
+    int code;
+};
+
+inline void throw_fatal_exit(int code)
+{
+    throw FatalExit{code};
+}
+
+class RendererOnWindow : public ::testing::Test {
+protected:
+    static constexpr uint16_t kWidth = 320;
+    static constexpr uint16_t kHeight = 240;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(window.ok()) << "no X display: run under xvfb-run";
+        view.ui = &ui;
+        view.exit_process = throw_fatal_exit;
+        view.debug_switch = 1;
+        view.xcb_connection = window.connection();
+        view.xcb_window = window.id();
+        view.nav.window_width = kWidth;
+        view.nav.window_height = kHeight;
+    }
+
+    // The first paint's renderer steps, in its order.
+    void bring_up()
+    {
+        view.vk_init2();
+        view.vk_init_swapchain();
+        view.vk_init_swapchain2();
+        view.vk_init_command_pool();
+        view.vk_init_shader();
+        view.vk_init_descriptor_set_layout();
+        view.vk_init_pipeline_layout();
+        view.vk_init_render_pass();
+        view.vk_init_pipelines();
+        view.vk_init_fix_resources();
+        view.vk_init_uniform_buffer();
+        view.vk_init_uniform_buffer_coordinate();
+    }
+
+    // What a rebuild makes for the window: swapchain, images, uniforms, descriptors, framebuffers.
+    void prepare_window()
+    {
+        view.prepare_swapchain();
+        view.prepare_depth();
+        view.prepare_select_image();
+        view.prepare_update_uniform_buffer();
+        view.vk_prepare_descriptor_pool();
+        view.vk_prepare_descriptor_set();
+        view.prepare_framebuffers();
+        view.prepare_framebuffers_select_mode();
+    }
+
+    // Whether the memory the renderer gives its buffers can be mapped by a test (lavapipe's can).
+    bool device_memory_is_mappable() const
+    {
+        const auto& props = view.renderer.memory_properties;
+        for (uint32_t i = 0; i < props.memoryTypeCount; ++i) {
+            if (!(props.memoryTypes[i].propertyFlags & VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT))
+                return false;
+        }
+        return props.memoryTypeCount > 0;
+    }
+
+    XcbWindow window{kWidth, kHeight};
+    RecordingUi ui;
+    CZemriView view;
+};

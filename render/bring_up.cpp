@@ -148,8 +148,6 @@ void CZemriView::vk_init2()
         return fatal(fatal_messages::no_physical_device);
     std::vector<VkPhysicalDevice> gpus(gpu_count);
     vkEnumeratePhysicalDevices(r.instance, &gpu_count, gpus.data());
-    if (gpu_count == 0)
-        return fatal(fatal_messages::no_physical_device);
     r.physical_device = gpus[0];
     vkGetPhysicalDeviceProperties(r.physical_device, &r.gpu_properties);
 

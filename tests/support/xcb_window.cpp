@@ -2,11 +2,35 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// A virtual X server refuses connections opened in quick succession (tests run side by side), so
+// a refused connection is tried again a few times.
+constexpr int kConnectAttempts = 20;
+constexpr auto kConnectRetryDelay = std::chrono::milliseconds(100);
+
+xcb_connection_t* connect_with_retries(int& screen_number)
+{
+    for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
+        xcb_connection_t* connection = xcb_connect(nullptr, &screen_number);
+        if (!xcb_connection_has_error(connection))
+            return connection;
+        xcb_disconnect(connection);
+        std::this_thread::sleep_for(kConnectRetryDelay);
+    }
+    return nullptr;
+}
+
+} // namespace
+
 XcbWindow::XcbWindow(uint16_t width, uint16_t height)
 {
     int screen_number = 0;
-    connection_ = xcb_connect(nullptr, &screen_number);
-    if (connection_ == nullptr || xcb_connection_has_error(connection_))
+    connection_ = connect_with_retries(screen_number);
+    if (connection_ == nullptr)
         return;
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
     for (int i = 0; i < screen_number && screens.rem > 0; ++i)

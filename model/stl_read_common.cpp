@@ -5,6 +5,8 @@
 #include <array>
 #include <new>
 #include <stdexcept>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,26 +27,58 @@ bool facet_count_fits(int64_t stored_facets, int64_t new_facets)
     return new_facets >= 0 && new_facets <= kMaxFileFacets && stored_facets + new_facets <= kMaxStoreFacets;
 }
 
-bool grow_facet_arrays(ModelSet& store, int64_t new_facets)
+namespace {
+
+// Facets staged before they are appended: small enough to stay in the first-level caches.
+constexpr size_t kStagedFacets = 128;
+constexpr size_t kStagedPickA = kStagedFacets * kFloatsPerFacet;
+constexpr size_t kStagedPickB = kStagedPickA + kStagedFacets * kPickFloatsPerFacet;
+constexpr size_t kStagedSectionA = kStagedPickB + kStagedFacets * kPickFloatsPerFacet;
+constexpr size_t kStagedSectionB = kStagedSectionA + kStagedFacets * kSectionPickFloatsPerFacet;
+constexpr size_t kStagedFloats = kStagedSectionB + kStagedFacets * kSectionPickFloatsPerFacet;
+
+// Asks for huge pages under a large new array: a cold load then takes a few hundred page faults
+// instead of tens of thousands. Only a hint; nothing depends on it.
+void advise_huge_pages(const std::vector<float>& array)
 {
-    const int64_t total = int64_t{store.total_facet_count} + new_facets;
-    // Reserve all five at their exact size first, so that a failure leaves every size as it was.
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<uintptr_t>(array.data()) + page - 1) & ~(page - 1);
+    const auto end = reinterpret_cast<uintptr_t>(array.data() + array.capacity()) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+// Cuts or pads the array to the loaded models' floats and reserves room for total floats.
+void reserve_exactly(std::vector<float>& array, size_t loaded, size_t total)
+{
+    array.resize(loaded);
+    if (array.capacity() >= total)
+        return;
+    array.reserve(total);
+    advise_huge_pages(array);
+}
+
+void append(std::vector<float>& array, const float* begin, size_t count) { array.insert(array.end(), begin, begin + count); }
+
+} // namespace
+
+bool reserve_facet_arrays(ModelSet& store, int64_t new_facets)
+{
+    const int64_t loaded = store.total_facet_count;
+    const int64_t total = loaded + new_facets;
     try {
-        store.vertices.reserve(floats_for(total, kFloatsPerFacet));
-        store.pick_colour_a.reserve(floats_for(total, kPickFloatsPerFacet));
-        store.pick_colour_b.reserve(floats_for(total, kPickFloatsPerFacet));
-        store.section_pick_colour_a.reserve(floats_for(total, kSectionPickFloatsPerFacet));
-        store.section_pick_colour_b.reserve(floats_for(total, kSectionPickFloatsPerFacet));
+        reserve_exactly(store.vertices, floats_for(loaded, kFloatsPerFacet), floats_for(total, kFloatsPerFacet));
+        reserve_exactly(store.pick_colour_a, floats_for(loaded, kPickFloatsPerFacet), floats_for(total, kPickFloatsPerFacet));
+        reserve_exactly(store.pick_colour_b, floats_for(loaded, kPickFloatsPerFacet), floats_for(total, kPickFloatsPerFacet));
+        reserve_exactly(store.section_pick_colour_a, floats_for(loaded, kSectionPickFloatsPerFacet),
+                        floats_for(total, kSectionPickFloatsPerFacet));
+        reserve_exactly(store.section_pick_colour_b, floats_for(loaded, kSectionPickFloatsPerFacet),
+                        floats_for(total, kSectionPickFloatsPerFacet));
     } catch (const std::bad_alloc&) {
         return false;
     } catch (const std::length_error&) {
         return false;
     }
-    store.vertices.resize(floats_for(total, kFloatsPerFacet));
-    store.pick_colour_a.resize(floats_for(total, kPickFloatsPerFacet));
-    store.pick_colour_b.resize(floats_for(total, kPickFloatsPerFacet));
-    store.section_pick_colour_a.resize(floats_for(total, kSectionPickFloatsPerFacet));
-    store.section_pick_colour_b.resize(floats_for(total, kSectionPickFloatsPerFacet));
     return true;
 }
 
@@ -58,14 +92,18 @@ void shrink_facet_arrays(ModelSet& store)
     store.section_pick_colour_b.resize(floats_for(total, kSectionPickFloatsPerFacet));
 }
 
-void write_pick_colours(ModelSet& store, int64_t position, uint32_t facet_id)
+FacetAppender::FacetAppender(ModelSet& store) : store_(store), staged_(kStagedFloats) {}
+
+float* FacetAppender::add(uint32_t facet_id)
 {
+    if (count_ == kStagedFacets)
+        flush();
     const float a0 = kByteColour[(facet_id >> 24) & 0xFF];
     const float a1 = kByteColour[(facet_id >> 16) & 0xFF];
     const float a2 = kByteColour[(facet_id >> 8) & 0xFF];
     const float b0 = kByteColour[facet_id & 0xFF];
-    float* pick_a = store.pick_colour_a.data() + floats_for(position, kPickFloatsPerFacet);
-    float* pick_b = store.pick_colour_b.data() + floats_for(position, kPickFloatsPerFacet);
+    float* pick_a = staged_.data() + kStagedPickA + count_ * kPickFloatsPerFacet;
+    float* pick_b = staged_.data() + kStagedPickB + count_ * kPickFloatsPerFacet;
     for (int vertex = 0; vertex < 3; ++vertex) {
         pick_a[3 * vertex] = a0;
         pick_a[3 * vertex + 1] = a1;
@@ -74,8 +112,8 @@ void write_pick_colours(ModelSet& store, int64_t position, uint32_t facet_id)
         pick_b[3 * vertex + 1] = 0.0f;
         pick_b[3 * vertex + 2] = 0.0f;
     }
-    float* section_a = store.section_pick_colour_a.data() + floats_for(position, kSectionPickFloatsPerFacet);
-    float* section_b = store.section_pick_colour_b.data() + floats_for(position, kSectionPickFloatsPerFacet);
+    float* section_a = staged_.data() + kStagedSectionA + count_ * kSectionPickFloatsPerFacet;
+    float* section_b = staged_.data() + kStagedSectionB + count_ * kSectionPickFloatsPerFacet;
     for (int end = 0; end < 2; ++end) {
         section_a[3 * end] = a0;
         section_a[3 * end + 1] = a1;
@@ -84,6 +122,17 @@ void write_pick_colours(ModelSet& store, int64_t position, uint32_t facet_id)
         section_b[3 * end + 1] = 0.0f;
         section_b[3 * end + 2] = 0.0f;
     }
+    return staged_.data() + count_++ * kFloatsPerFacet;
+}
+
+void FacetAppender::flush()
+{
+    append(store_.vertices, staged_.data(), count_ * kFloatsPerFacet);
+    append(store_.pick_colour_a, staged_.data() + kStagedPickA, count_ * kPickFloatsPerFacet);
+    append(store_.pick_colour_b, staged_.data() + kStagedPickB, count_ * kPickFloatsPerFacet);
+    append(store_.section_pick_colour_a, staged_.data() + kStagedSectionA, count_ * kSectionPickFloatsPerFacet);
+    append(store_.section_pick_colour_b, staged_.data() + kStagedSectionB, count_ * kSectionPickFloatsPerFacet);
+    count_ = 0;
 }
 
 LoadProgress::LoadProgress(UiServices& ui, int64_t facet_count)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // Most facets one file may hold.
 inline constexpr int64_t kMaxFileFacets = 150'000'000;
@@ -21,17 +22,31 @@ inline constexpr int64_t kFacetsPerBlock = 1000;
 // file and 119,304,647 for all models together.
 bool facet_count_fits(int64_t stored_facets, int64_t new_facets);
 
-// Grows `vertices` and the four pick-colour arrays from store.total_facet_count facets to that
-// many plus new_facets, each allocated once at its exact final size. The entries of the loaded
-// models stay. False, with every array as it was, when memory runs out.
-bool grow_facet_arrays(ModelSet& store, int64_t new_facets);
+// Makes room in `vertices` and the four pick-colour arrays for new_facets facets behind the
+// store.total_facet_count facets of the loaded models: each array is cut to the loaded models and
+// its capacity reserved at the exact final size, so that appending never reallocates. False, with
+// every array's contents as they were, when memory runs out.
+bool reserve_facet_arrays(ModelSet& store, int64_t new_facets);
 
 // Cuts the arrays back to store.total_facet_count facets (after a failed read), keeping capacity.
 void shrink_facet_arrays(ModelSet& store);
 
-// Writes the pick colours of the facet at store position `position` whose index within its model
-// is facet_id: colour A = bytes 3, 2, 1 of the id over 255, colour B = (byte 0 over 255, 0, 0).
-void write_pick_colours(ModelSet& store, int64_t position, uint32_t facet_id);
+// Appends facets and their pick colours to the store's arrays through a small staging buffer.
+class FacetAppender {
+public:
+    explicit FacetAppender(ModelSet& store);
+    // The 18 floats to fill for the next facet, whose index within its model is facet_id; its
+    // pick colours (colour A = bytes 3, 2, 1 of the id over 255, colour B = byte 0 over 255, 0, 0)
+    // are written with it.
+    float* add(uint32_t facet_id);
+    // Appends what is staged to the store. Called at the end of every block and of the read.
+    void flush();
+
+private:
+    ModelSet& store_;
+    std::vector<float> staged_; // facets, pick A, pick B, section pick A, section pick B
+    size_t count_ = 0;
+};
 
 // The reading progress window of one read: open only for more than 100,000 facets, closed when
 // this object goes.

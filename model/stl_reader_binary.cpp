@@ -47,12 +47,12 @@ bool ModelSet::read_stl_binary(int32_t index, FILE* stream)
         return false;
 
     LoadProgress progress(*ui, n);
-    if (!grow_facet_arrays(*this, n))
+    if (!reserve_facet_arrays(*this, n))
         return false;
 
-    const int64_t first = total_facet_count;
+    FacetAppender appender(*this);
     std::vector<uint8_t> block(kRecordSize * kFacetsPerBlock);
-    int64_t facet = 0;
+    uint32_t facet = 0;
     for (int64_t b = 0; b < progress.block_count(); ++b) {
         progress.begin_block(b);
         const size_t records = static_cast<size_t>(progress.facets_in_block(b));
@@ -60,10 +60,9 @@ bool ModelSet::read_stl_binary(int32_t index, FILE* stream)
             shrink_facet_arrays(*this);
             return false;
         }
-        for (size_t r = 0; r < records; ++r, ++facet) {
-            store_facet(block.data() + kRecordSize * r, vertices.data() + kFloatsPerFacet * (first + facet));
-            write_pick_colours(*this, first + facet, static_cast<uint32_t>(facet));
-        }
+        for (size_t r = 0; r < records; ++r)
+            store_facet(block.data() + kRecordSize * r, appender.add(facet++));
+        appender.flush();
     }
     return true;
 }

@@ -67,22 +67,23 @@ bool read_facet(LineReader& lines, float* facet)
     return skip_filled_lines(lines, 2);
 }
 
-// Both passes over the file; the store's arrays already hold room for n facets from `first`.
-bool read_facets(ModelSet& store, LineReader& lines, int64_t first, LoadProgress& progress)
+// The reading pass: the store's arrays have room for n facets behind the loaded models.
+bool read_facets(ModelSet& store, LineReader& lines, LoadProgress& progress)
 {
     LinePiece line;
     if (!lines.start())
         return false;
     lines.next(line); // the "solid" line, whatever it holds
-    int64_t facet = 0;
+    FacetAppender appender(store);
+    uint32_t facet = 0;
     for (int64_t block = 0; block < progress.block_count(); ++block) {
         progress.begin_block(block);
         const int64_t facets = progress.facets_in_block(block);
-        for (int64_t i = 0; i < facets; ++i, ++facet) {
-            if (!read_facet(lines, store.vertices.data() + kFloatsPerFacet * (first + facet)))
+        for (int64_t i = 0; i < facets; ++i) {
+            if (!read_facet(lines, appender.add(facet++)))
                 return false;
-            write_pick_colours(store, first + facet, static_cast<uint32_t>(facet));
         }
+        appender.flush();
     }
     return next_filled_line(lines, line); // "endsolid"
 }
@@ -94,10 +95,7 @@ bool read_text_stl(ModelSet& store, int32_t index, FILE* stream, TextEncoding en
     // counting pass
     if (!lines.start())
         return false;
-    int64_t line_count = 0;
-    LinePiece line;
-    while (lines.next(line))
-        ++line_count;
+    const int64_t line_count = lines.count_pieces();
     const int64_t n = line_count / kLinesPerFacet;
     store.model_facet_count[index] = static_cast<int32_t>(std::min<int64_t>(n, INT32_MAX));
     if (!facet_count_fits(store.total_facet_count, n))
@@ -105,9 +103,9 @@ bool read_text_stl(ModelSet& store, int32_t index, FILE* stream, TextEncoding en
 
     // reading pass
     LoadProgress progress(*store.ui, n);
-    if (!grow_facet_arrays(store, n))
+    if (!reserve_facet_arrays(store, n))
         return false;
-    if (!read_facets(store, lines, store.total_facet_count, progress)) {
+    if (!read_facets(store, lines, progress)) {
         shrink_facet_arrays(store);
         return false;
     }

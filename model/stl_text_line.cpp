@@ -24,14 +24,6 @@ bool is_space(char32_t c)
            c == 0x2028 || c == 0x2029 || c == 0x205F || c == 0x3000;
 }
 
-// The visible part of a line: up to its first NUL.
-template <class Unit>
-std::basic_string_view<Unit> visible(std::basic_string_view<Unit> text)
-{
-    const size_t nul = text.find(Unit(0));
-    return nul == text.npos ? text : text.substr(0, nul);
-}
-
 // Start of the text after leading white space.
 size_t skip_leading_space(std::string_view text)
 {
@@ -66,17 +58,37 @@ class Tokens {
 public:
     explicit Tokens(std::basic_string_view<Unit> text) : text_(text) {}
 
+    // A NUL ends the line.
     bool next(std::basic_string_view<Unit>& token)
     {
         while (pos_ < text_.size() && is_ascii_space(text_[pos_]))
             ++pos_;
-        if (pos_ == text_.size())
+        if (pos_ == text_.size() || text_[pos_] == 0)
             return false;
         const size_t start = pos_;
-        while (pos_ < text_.size() && !is_ascii_space(text_[pos_]))
+        while (pos_ < text_.size() && !is_ascii_space(text_[pos_]) && text_[pos_] != 0)
             ++pos_;
         token = text_.substr(start, pos_ - start);
         return true;
+    }
+
+    // The line from the next token on; false when no token is left.
+    bool rest(std::basic_string_view<Unit>& text)
+    {
+        while (pos_ < text_.size() && is_ascii_space(text_[pos_]))
+            ++pos_;
+        if (pos_ == text_.size() || text_[pos_] == 0)
+            return false;
+        text = text_.substr(pos_);
+        return true;
+    }
+
+    // Moves past the current token, of which the first `known` units have been read.
+    void finish_token(size_t known)
+    {
+        pos_ += known;
+        while (pos_ < text_.size() && !is_ascii_space(text_[pos_]) && text_[pos_] != 0)
+            ++pos_;
     }
 
     // Passes over tokens up to and including one equal to keyword; false when none is left.
@@ -106,18 +118,24 @@ private:
     size_t pos_ = 0;
 };
 
-std::optional<float> token_value(std::string_view token) { return parse_c_float(token); }
+// The number at the start of text, a token and the rest of its line: a number never reaches past
+// white space or NUL, so it reads as the token alone would. consumed = the units it took.
+bool number_at(std::string_view text, float& value, size_t& consumed)
+{
+    return parse_c_float_prefix(text, value, consumed);
+}
 
-// A UTF-16 token as narrow text: its ASCII lead (any other character ends a number anyway).
-std::optional<float> token_value(std::u16string_view token)
+// UTF-16 text as narrow text: the token's ASCII lead (any other character ends a number anyway).
+bool number_at(std::u16string_view text, float& value, size_t& consumed)
 {
     char narrow[kMaxTokenLength];
     size_t length = 0;
-    while (length < token.size() && length < kMaxTokenLength && token[length] < 0x80) {
-        narrow[length] = static_cast<char>(token[length]);
+    while (length < text.size() && length < kMaxTokenLength && text[length] < 0x80 && text[length] != 0 &&
+           !is_ascii_space(text[length])) {
+        narrow[length] = static_cast<char>(text[length]);
         ++length;
     }
-    return parse_c_float(std::string_view(narrow, length));
+    return parse_c_float_prefix(std::string_view(narrow, length), value, consumed);
 }
 
 // After the keywords, three number tokens.
@@ -125,19 +143,16 @@ template <class Unit>
 std::optional<glm::vec3> parse_keyword_line(std::basic_string_view<Unit> text, std::string_view first,
                                             std::string_view second)
 {
-    text = visible(text);
     Tokens<Unit> tokens(text.substr(skip_leading_space(text)));
     if (!tokens.skip_past(first) || (!second.empty() && !tokens.skip_past(second)))
         return std::nullopt;
     glm::vec3 values;
     for (int axis = 0; axis < 3; ++axis) {
-        std::basic_string_view<Unit> token;
-        if (!tokens.next(token))
+        std::basic_string_view<Unit> rest;
+        size_t consumed = 0;
+        if (!tokens.rest(rest) || !number_at(rest, values[axis], consumed))
             return std::nullopt;
-        const std::optional<float> value = token_value(token);
-        if (!value)
-            return std::nullopt;
-        values[axis] = *value;
+        tokens.finish_token(consumed);
     }
     return values;
 }
@@ -156,6 +171,76 @@ locale_t c_locale()
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// Powers of ten that are exact floats.
+constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr uint64_t kExactFloatSignificand = uint64_t{1} << 24;
+constexpr int kMaxDigits = 19;
+
+// Plain decimal text whose value one float multiplication or division gives correctly rounded:
+// a significand below 2^24 and a power of ten within 10 (both exact floats). Covers what "%e" and
+// "%f" print for ordinary coordinates; empty for anything else (including zero, which strtof
+// signs).
+bool fast_decimal(std::string_view token, float& out, size_t& consumed)
+{
+    size_t i = 0;
+    const bool negative = !token.empty() && token[0] == '-';
+    if (negative)
+        ++i;
+    uint64_t significand = 0;
+    int digits = 0;
+    int exponent = 0;
+    bool any_digit = false;
+    auto take_digit = [&](char c, bool after_point) {
+        any_digit = true;
+        if (significand == 0 && c == '0') {
+            exponent -= after_point ? 1 : 0;
+            return true;
+        }
+        if (digits == kMaxDigits)
+            return false;
+        significand = significand * 10 + static_cast<uint64_t>(c - '0');
+        ++digits;
+        exponent -= after_point ? 1 : 0;
+        return true;
+    };
+    for (; i < token.size() && is_digit(token[i]); ++i) {
+        if (!take_digit(token[i], false))
+            return false;
+    }
+    if (i < token.size() && token[i] == '.') {
+        for (++i; i < token.size() && is_digit(token[i]); ++i) {
+            if (!take_digit(token[i], true))
+                return false;
+        }
+    }
+    if (!any_digit || significand == 0 || significand >= kExactFloatSignificand)
+        return false;
+    // An exponent counts only with at least one digit; "1e" and "1e+" read as 1.
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        size_t j = i + 1;
+        const bool negative_exponent = j < token.size() && token[j] == '-';
+        if (j < token.size() && (token[j] == '-' || token[j] == '+'))
+            ++j;
+        if (j < token.size() && is_digit(token[j])) {
+            int value = 0;
+            for (; j < token.size() && is_digit(token[j]); ++j) {
+                if (value > 100)
+                    return false;
+                value = value * 10 + (token[j] - '0');
+            }
+            exponent += negative_exponent ? -value : value;
+            i = j;
+        }
+    }
+    if (exponent < -10 || exponent > 10)
+        return false;
+    const auto value = static_cast<float>(significand);
+    const float magnitude = exponent < 0 ? value / kPowersOfTen[-exponent] : value * kPowersOfTen[exponent];
+    out = negative ? -magnitude : magnitude;
+    consumed = i;
+    return true;
+}
+
 // Plain decimal text (optional minus, digits or a point first, not a hexadecimal prefix), which
 // from_chars reads exactly as strtof does.
 bool is_plain_decimal(std::string_view token)
@@ -170,37 +255,54 @@ bool is_plain_decimal(std::string_view token)
 
 bool is_blank_line(const LinePiece& line)
 {
+    // A NUL ends the visible line; it is no white space, so the skip stops at it.
     if (line.is_wide) {
-        const std::u16string_view text = visible(line.wide);
-        return skip_leading_space(text) == text.size();
+        const size_t start = skip_leading_space(line.wide);
+        return start == line.wide.size() || line.wide[start] == 0;
     }
-    const std::string_view text = visible(line.narrow);
-    return skip_leading_space(text) == text.size();
+    const size_t start = skip_leading_space(line.narrow);
+    return start == line.narrow.size() || line.narrow[start] == 0;
 }
 
 std::optional<glm::vec3> parse_facet_line(const LinePiece& line) { return parse_line(line, "facet", "normal"); }
 
 std::optional<glm::vec3> parse_vertex_line(const LinePiece& line) { return parse_line(line, "vertex", {}); }
 
-std::optional<float> parse_c_float(std::string_view token)
+bool parse_c_float_prefix(std::string_view token, float& value, size_t& consumed)
 {
     if (token.size() > kMaxTokenLength)
         token = token.substr(0, kMaxTokenLength);
-    // Fast path for the usual numbers; zero, subnormal and out-of-range results go to strtof_l,
+    // Fast paths for the usual numbers; zero, subnormal and out-of-range results go to strtof_l,
     // which decides whether the value is out of range exactly as stof does.
     if (is_plain_decimal(token)) {
-        float value;
+        if (fast_decimal(token, value, consumed))
+            return true;
         const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
-        if (result.ec == std::errc() && std::isnormal(value))
-            return value;
+        if (result.ec == std::errc() && std::isnormal(value)) {
+            consumed = static_cast<size_t>(result.ptr - token.data());
+            return true;
+        }
     }
     char text[kMaxTokenLength + 1];
     token.copy(text, token.size());
     text[token.size()] = '\0';
     char* end = nullptr;
     errno = 0;
-    const float value = strtof_l(text, &end, c_locale());
-    if (end == text || errno == ERANGE)
+    value = strtof_l(text, &end, c_locale());
+    consumed = static_cast<size_t>(end - text);
+    return end != text && errno != ERANGE;
+}
+
+bool parse_c_float(std::string_view token, float& value)
+{
+    size_t consumed;
+    return parse_c_float_prefix(token, value, consumed);
+}
+
+std::optional<float> parse_c_float(std::string_view token)
+{
+    float value;
+    if (!parse_c_float(token, value))
         return std::nullopt;
     return value;
 }

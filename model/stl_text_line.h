@@ -26,3 +26,7 @@ std::optional<glm::vec3> parse_vertex_line(const LinePiece& line);
 // it; characters after that part are ignored. Empty when no leading part reads as a number or the
 // value is out of the float range (overflow, or underflow reported as out of range).
 std::optional<float> parse_c_float(std::string_view token);
+// The same, into value; false where the above is empty.
+bool parse_c_float(std::string_view token, float& value);
+// The same, also giving the number of characters the number took.
+bool parse_c_float_prefix(std::string_view token, float& value, size_t& consumed);

@@ -82,9 +82,9 @@ bool LineReader::next_narrow(LinePiece& piece)
     const size_t window = std::min(available, kMaxPieceUnits + 1);
     if (const void* found = std::memchr(p, '\n', window)) {
         const size_t length = static_cast<const char*>(found) - p;
-        const size_t units = length + 1 - (length > 0 && p[length - 1] == '\r' ? 1 : 0);
-        if (units <= kMaxPieceUnits) {
-            piece = {std::string_view(p, length), {}, false};
+        const size_t text_length = length - (length > 0 && p[length - 1] == '\r' ? 1 : 0);
+        if (text_length + 1 <= kMaxPieceUnits) {
+            piece = {std::string_view(p, text_length), {}, false};
             pos_ += length + 1;
             return true;
         }
@@ -105,9 +105,9 @@ bool LineReader::next_utf16(LinePiece& piece)
     const char16_t* found = std::find(p, p + window, u'\n');
     if (found != p + window) {
         const size_t length = found - p;
-        const size_t units = length + 1 - (length > 0 && p[length - 1] == u'\r' ? 1 : 0);
-        if (units <= kMaxPieceUnits) {
-            piece = {{}, std::u16string_view(p, length), true};
+        const size_t text_length = length - (length > 0 && p[length - 1] == u'\r' ? 1 : 0);
+        if (text_length + 1 <= kMaxPieceUnits) {
+            piece = {{}, std::u16string_view(p, text_length), true};
             pos_ += 2 * (length + 1);
             return true;
         }
@@ -128,9 +128,9 @@ bool LineReader::next_utf8(LinePiece& piece)
         const size_t window = std::min(end_ - pos_, kMaxPieceUnits + 1);
         if (const void* found = std::memchr(p, '\n', window)) {
             const size_t length = static_cast<const char*>(found) - p;
-            const size_t with_feed = length + 1 - (length > 0 && p[length - 1] == '\r' ? 1 : 0);
-            if (with_feed <= kMaxPieceUnits) {
-                piece = {std::string_view(p, length), {}, false};
+            const size_t text_length = length - (length > 0 && p[length - 1] == '\r' ? 1 : 0);
+            if (text_length + 1 <= kMaxPieceUnits) {
+                piece = {std::string_view(p, text_length), {}, false};
                 pos_ += length + 1;
                 return true;
             }
@@ -177,4 +177,36 @@ bool LineReader::decode_utf8_piece(LinePiece& piece)
     pos_ = q;
     piece = {{}, std::u16string_view(decoded_, units), true};
     return true;
+}
+
+int64_t LineReader::count_pieces()
+{
+    int64_t count = 0;
+    LinePiece piece;
+    if (encoding_ == TextEncoding::utf16le) {
+        while (next(piece))
+            ++count;
+        return count;
+    }
+    // Narrow and UTF-8 text: a line of at most 255 bytes with its line feed is one piece; anything
+    // else (a long line, the last line without line feed, the buffer's end) goes through next().
+    for (;;) {
+        if (!fill())
+            return count;
+        const char* data = bytes();
+        while (pending_low_ == 0 && end_ - pos_ >= kLookahead) {
+            const char* p = data + pos_;
+            const void* found = std::memchr(p, '\n', kMaxPieceUnits + 1);
+            if (!found)
+                break;
+            const size_t length = static_cast<const char*>(found) - p;
+            if (length + 1 - (length > 0 && p[length - 1] == '\r' ? 1 : 0) > kMaxPieceUnits)
+                break;
+            pos_ += length + 1;
+            ++count;
+        }
+        if (!next(piece))
+            return count;
+        ++count;
+    }
 }

@@ -35,6 +35,8 @@ public:
     // The next piece; false at the end of the file or on a read error. The piece stays valid until
     // the next call.
     bool next(LinePiece& piece);
+    // Counts the pieces from here to the end of the file, as calls of next() would.
+    int64_t count_pieces();
 
 private:
     bool fill();

@@ -2,6 +2,7 @@
 // the outline of a facet picked in draft mode and the section lines. Everything the frame shows is
 // fixed here; a frame only replays the recorded buffer with the uniforms of the moment.
 #include "render/model_pass_groups.h"
+#include "render/projection.h"
 #include "view/zemri_view.h"
 
 #include <span>
@@ -233,8 +234,9 @@ void CZemriView::draw_build_cmd(VkCommandBuffer cmd)
 void CZemriView::draw_build_cmd_all()
 {
     RendererState& r = renderer;
-    // Before the first paint there is nothing to record into; the first paint records from the settings.
-    if (!vulkan_ready || r.swapchain == VK_NULL_HANDLE) {
+    // Before the first paint there is nothing to record into; the first paint records from the
+    // settings. Without an area nothing is recorded; the resize when the area returns records.
+    if (!vulkan_ready || r.swapchain == VK_NULL_HANDLE || !window_has_area(nav.window_width, nav.window_height)) {
         return;
     }
     // A frame still executing may use these command buffers.

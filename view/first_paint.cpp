@@ -88,7 +88,7 @@ void CZemriView::first_paint()
 
 void CZemriView::load_startup_models()
 {
-    for (const std::u16string& path : host->startup_paths()) {
+    for (const std::u16string& path : host->startup_model_paths()) {
         if (model_set.model_count == 0) {
             model_set.clear();
             clear_for_fit();

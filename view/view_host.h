@@ -19,7 +19,7 @@ public:
     virtual void remember_folder_of(std::u16string_view model_path) = 0;
 
     // The paths named on the command line, at most 512.
-    virtual std::span<const std::u16string> startup_paths() = 0;
+    virtual std::span<const std::u16string> startup_model_paths() = 0;
     // The folder the program lies in; the sample models lie beside it.
     virtual std::u16string program_folder() = 0;
     virtual bool file_exists(std::u16string_view path) = 0;

@@ -124,6 +124,8 @@ TEST_F(BinaryReader, AllocationFailureIsARefusalWithTheStoreUnchanged)
                                store.vertices.size() == 18 * 12 && store.pick_colour_a.size() == 9 * 12 &&
                                store.section_pick_colour_b.size() == 6 * 12 && ui.progress.size() == 1 &&
                                ui.progress[0].closed;
+        // exit() skips the fixture's destructor: remove this process's folder here.
+        std::filesystem::remove_all(dir.path());
         std::exit(!loaded && unchanged ? 0 : 1);
     };
     EXPECT_EXIT(load_within_2_gb(), testing::ExitedWithCode(0), "");

@@ -173,6 +173,27 @@ TEST_F(TextReader, EndOfFileWhereALineIsExpectedFails)
     }
 }
 
+TEST_F(TextReader, EveryTruncationOfAFileReadsCleanly)
+{
+    const std::string text = kSolid + facet_text("1 2 3") + facet_text("4 5 6") + "endsolid\n";
+    const auto whole = read(text, Encoding::plain);
+    ASSERT_TRUE(whole);
+    for (Encoding encoding : kEncodings) {
+        const std::string bytes = encode_text(text, encoding, LineEnd::crlf);
+        for (size_t length = 0; length < bytes.size(); ++length) {
+            store.clear();
+            store.add_file(dir.write("cut.stl", bytes.substr(0, length)));
+            expect_store_invariants(store);
+            // The line estimate may promise fewer facets than a cut file starts with; what loads
+            // is always the start of the whole model.
+            if (store.model_count == 1) {
+                EXPECT_TRUE(same_floats(store.vertices, std::span(*whole).first(store.vertices.size())))
+                    << name_of(encoding) << " " << length;
+            }
+        }
+    }
+}
+
 TEST_F(TextReader, LongLinesArriveInPiecesOf255Units)
 {
     // The first line's piece from unit 255 on is read as the first facet line.

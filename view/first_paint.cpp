@@ -78,16 +78,21 @@ void CZemriView::first_paint()
     }
     middle_drag_inverse = host->profile_int(kMouseMiddleInverse, 0) != 0 ? 1 : 0;
     wheel_inverse = host->profile_int(kMouseWheelInverse, 0) != 0 ? 1 : 0;
-    load_startup_models();
+    // A fit after the last start-up file that changed nothing since would rebuild the same
+    // buffers again: it is done only when no fit followed the last change.
+    bool fitted = load_startup_models();
     if (host->profile_string(kLastPath).empty()) {
-        load_sample_models();
+        fitted = !load_sample_models() && fitted;
     }
-    ReSize(1);
+    if (!fitted) {
+        ReSize(1);
+    }
     ReDraw();
 }
 
-void CZemriView::load_startup_models()
+bool CZemriView::load_startup_models()
 {
+    bool fitted = false;
     for (const std::u16string& path : host->startup_model_paths()) {
         if (model_set.model_count == 0) {
             model_set.clear();
@@ -99,11 +104,14 @@ void CZemriView::load_startup_models()
             host->show_model_information();
         }
         ReSize(1);
+        fitted = commands_recorded != 0;
     }
+    return fitted;
 }
 
-void CZemriView::load_sample_models()
+bool CZemriView::load_sample_models()
 {
+    bool loaded = false;
     const std::u16string folder = host->program_folder();
     for (const std::u16string_view name : kSampleModels) {
         const std::u16string path = folder + std::u16string(name);
@@ -113,6 +121,8 @@ void CZemriView::load_sample_models()
         host->remember_folder_of(path);
         if (model_set.add_file(path)) {
             host->show_model_information();
+            loaded = true;
         }
     }
+    return loaded;
 }

@@ -239,8 +239,10 @@ public:
     // Brings the renderer up, loads the start-up models and draws the first frame.
     void first_paint();
     void vk_init();
-    void load_startup_models();
-    void load_sample_models();
+    // Each loads its models; true when the view was fitted after the last start-up file, and
+    // when a sample model was loaded, respectively.
+    bool load_startup_models();
+    bool load_sample_models();
     // What the first paint asks of the application: settings, start-up paths, repaints.
     class ViewHost* host = nullptr;
     // A resize asked for while the window had no area: -1 none, else its fit; done at the next

@@ -29,6 +29,23 @@ void CZemriView::OnSize(int32_t, int32_t)
 
 void CZemriView::OnPaint(int32_t client_width, int32_t client_height)
 {
+    // A message box shown while loading runs its own event loop, which may deliver another paint:
+    // it waits until this one is done and is asked for again then.
+    if (painting) {
+        paint_again = true;
+        return;
+    }
+    painting = true;
+    paint(client_width, client_height);
+    painting = false;
+    if (paint_again && host != nullptr) {
+        paint_again = false;
+        host->invalidate();
+    }
+}
+
+void CZemriView::paint(int32_t client_width, int32_t client_height)
+{
     nav.prev_width = nav.window_width;
     nav.prev_height = nav.window_height;
     nav.window_width = client_width;

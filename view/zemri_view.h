@@ -236,6 +236,7 @@ public:
     // The window's paint and size handlers, with the client size in device pixels.
     void OnPaint(int32_t client_width, int32_t client_height);
     void OnSize(int32_t client_width, int32_t client_height);
+    void paint(int32_t client_width, int32_t client_height);
     // Brings the renderer up, loads the start-up models and draws the first frame.
     void first_paint();
     void vk_init();
@@ -250,4 +251,7 @@ public:
     int32_t pending_fit = -1;
     // Frames handed to presentation since the start.
     uint64_t frames_presented = 0;
+    // A paint is running; a paint that arrived meanwhile is asked for again when it ends.
+    bool painting = false;
+    bool paint_again = false;
 };

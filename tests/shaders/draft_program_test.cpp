@@ -131,6 +131,9 @@ TEST_F(DraftProgram, WorkedCasesGiveTheColoursOfTheScale) {
         {"facing along Y", 2, 0, {0, 2, 0}, {0, 0, 1}},
         {"zero normal", 3, 0, {0, 0, 0}, {0, 0, 0}},
         {"zero normal, flipped", 1, 1, {0, 0, 0}, {0, 0, 0}},
+        // The squared length underflows to 0, so the cosine comes out infinite: held at +-1, not black.
+        {"normal too short to square, along X", 1, 0, {1e-25f, 0, 0}, {0, 0, 1}},
+        {"normal too short to square, against Y", 2, 0, {0, -1e-25f, 0}, {0.3f, 0.3f, 0.7f}},
         {"+0.005 snaps to 0", 3, 0, normal_at_draft(3, 0.005, 0.0), {1, 0, 0}},
         {"-0.005 snaps to 0", 3, 0, normal_at_draft(3, -0.005, 0.0), {1, 0, 0}},
     };

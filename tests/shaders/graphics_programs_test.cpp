@@ -369,6 +369,46 @@ TEST_F(GraphicsPrograms, LitColoursFollowTheLightsUnclamped) {
     }
 }
 
+TEST_F(GraphicsPrograms, TheSpecularTermIsTheFixedMaterialTimesTheHalfVectorCosineToThe25th) {
+    // One light at the eye with specular 1 and nothing else, the vertices 100 units in front of it:
+    // the half vector points back at the eye, and the colour is 0.8 x cos^25 of the normal's angle to
+    // it, whatever the draw's colour; facing away gives exactly 0.
+    buf ubo = make_initial_uniform_block();
+    const glm::vec4 none(0.0f);
+    ubo.light_model_ambient = none;
+    for (glm::vec4* c : {&ubo.light0_ambient, &ubo.light0_diffuse, &ubo.light1_ambient, &ubo.light1_diffuse,
+                         &ubo.light1_specular, &ubo.light2_ambient, &ubo.light2_diffuse, &ubo.light2_specular,
+                         &ubo.light3_ambient, &ubo.light3_diffuse, &ubo.light3_specular}) {
+        *c = none;
+    }
+    ubo.light0_specular = glm::vec4(1.0f);
+    ubo.light0_position = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    ubo.mv = glm::translate(glm::mat4(1.0f), glm::vec3(-kCentre, -kCentre, -100.0f));
+    set_uniform(ubo);
+    const float tilt = glm::radians(20.0f);
+    struct Case {
+        glm::vec3 normal;
+        float expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 1}, 0.8f},
+        {{std::sin(tilt), 0, std::cos(tilt)}, 0.8f * std::pow(std::cos(tilt), 25.0f)},
+        {{0, 0, -1}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        Draw d{vs_2, fs_1, Format::in3pos_in3normal};
+        d.stream0 = tiny_triangle(c.normal);
+        d.vertex_count = 3;
+        d.push = push_of(glm::vec4(0.5f, 0.25f, 1.0f, 0.7f));
+        const glm::vec4 lit = rgba32(draw(float_, d), 8, 8);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(lit[i], c.expected, c.expected == 0.0f ? 0.0f : 2e-3f) << i;
+        }
+        EXPECT_EQ(lit.a, 0.7f);
+    }
+}
+
 TEST_F(GraphicsPrograms, AZeroNormalShowsItsAmbientLightOnly) {
     buf ubo = make_initial_uniform_block();
     set_light_positions(ubo, 10.0f);

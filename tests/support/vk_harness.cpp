@@ -236,6 +236,41 @@ VkDeviceMemory VkTestContext::allocate(const VkMemoryRequirements& requirements,
     return memory;
 }
 
+bool VkTestContext::create_image(uint32_t width, uint32_t height, VkFormat format, VkImageUsageFlags usage,
+                                 VkImage& image, VkDeviceMemory& memory) {
+    VkImageCreateInfo info{};
+    info.sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO;
+    info.imageType = VK_IMAGE_TYPE_2D;
+    info.format = format;
+    info.extent = {width, height, 1};
+    info.mipLevels = 1;
+    info.arrayLayers = 1;
+    info.samples = VK_SAMPLE_COUNT_1_BIT;
+    info.tiling = VK_IMAGE_TILING_OPTIMAL;
+    info.usage = usage;
+    info.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
+    if (vkCreateImage(device_, &info, nullptr, &image) != VK_SUCCESS) {
+        return false;
+    }
+    VkMemoryRequirements requirements;
+    vkGetImageMemoryRequirements(device_, image, &requirements);
+    memory = allocate(requirements, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
+    vkBindImageMemory(device_, image, memory, 0);
+    return true;
+}
+
+VkImageView VkTestContext::create_view(VkImage image, VkFormat format) {
+    VkImageViewCreateInfo info{};
+    info.sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO;
+    info.image = image;
+    info.viewType = VK_IMAGE_VIEW_TYPE_2D;
+    info.format = format;
+    info.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
+    VkImageView view = VK_NULL_HANDLE;
+    vkCreateImageView(device_, &info, nullptr, &view);
+    return view;
+}
+
 VkTestBuffer VkTestContext::create_buffer(VkDeviceSize size, VkBufferUsageFlags usage) {
     VkTestBuffer result;
     VkBufferCreateInfo info{};
@@ -288,25 +323,11 @@ VkShaderModule VkTestContext::create_shader_module(const uint32_t* words, size_t
 
 VkTestTexture VkTestContext::create_texture_r8(uint32_t width, uint32_t height, const std::vector<uint8_t>& texels) {
     VkTestTexture texture;
-    VkImageCreateInfo image_info{};
-    image_info.sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO;
-    image_info.imageType = VK_IMAGE_TYPE_2D;
-    image_info.format = VK_FORMAT_R8_UNORM;
-    image_info.extent = {width, height, 1};
-    image_info.mipLevels = 1;
-    image_info.arrayLayers = 1;
-    image_info.samples = VK_SAMPLE_COUNT_1_BIT;
-    image_info.tiling = VK_IMAGE_TILING_OPTIMAL;
-    image_info.usage = VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT;
-    image_info.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
     if (texels.size() != size_t(width) * height ||
-        vkCreateImage(device_, &image_info, nullptr, &texture.image) != VK_SUCCESS) {
+        !create_image(width, height, VK_FORMAT_R8_UNORM, VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT,
+                      texture.image, texture.memory)) {
         return texture;
     }
-    VkMemoryRequirements requirements;
-    vkGetImageMemoryRequirements(device_, texture.image, &requirements);
-    texture.memory = allocate(requirements, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
-    vkBindImageMemory(device_, texture.image, texture.memory, 0);
     textures_.push_back(texture);
 
     VkTestBuffer staging = create_buffer(texels.size(), VK_BUFFER_USAGE_TRANSFER_SRC_BIT);
@@ -324,14 +345,7 @@ VkTestTexture VkTestContext::create_texture_r8(uint32_t width, uint32_t height, 
     });
     destroy_buffer(staging);
 
-    VkImageViewCreateInfo view_info{};
-
-    view_info.sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO;
-    view_info.image = texture.image;
-    view_info.viewType = VK_IMAGE_VIEW_TYPE_2D;
-    view_info.format = VK_FORMAT_R8_UNORM;
-    view_info.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
-    vkCreateImageView(device_, &view_info, nullptr, &texture.view);
+    texture.view = create_view(texture.image, VK_FORMAT_R8_UNORM);
 
     VkSamplerCreateInfo sampler_info{};
 
@@ -389,42 +403,34 @@ VkTestProgramLayout VkTestContext::create_program_layout() {
     return layout;
 }
 
-void VkTestContext::write_uniform(const VkTestProgramLayout& layout, uint32_t binding, const VkTestBuffer& buffer,
-                                  VkDeviceSize range) {
-    VkDescriptorBufferInfo info{buffer.buffer, 0, range};
+void VkTestContext::write_descriptor(const VkTestProgramLayout& layout, uint32_t binding, VkDescriptorType type,
+                                     const VkDescriptorBufferInfo* buffer, const VkDescriptorImageInfo* image) {
     VkWriteDescriptorSet write{};
     write.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
     write.dstSet = layout.set;
     write.dstBinding = binding;
     write.descriptorCount = 1;
-    write.descriptorType = VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER;
-    write.pBufferInfo = &info;
+    write.descriptorType = type;
+    write.pBufferInfo = buffer;
+    write.pImageInfo = image;
     vkUpdateDescriptorSets(device_, 1, &write, 0, nullptr);
+}
+
+void VkTestContext::write_uniform(const VkTestProgramLayout& layout, uint32_t binding, const VkTestBuffer& buffer,
+                                  VkDeviceSize range) {
+    const VkDescriptorBufferInfo info{buffer.buffer, 0, range};
+    write_descriptor(layout, binding, VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER, &info, nullptr);
 }
 
 void VkTestContext::write_storage(const VkTestProgramLayout& layout, uint32_t binding, const VkTestBuffer& buffer,
                                   VkDeviceSize range) {
-    VkDescriptorBufferInfo info{buffer.buffer, 0, range};
-    VkWriteDescriptorSet write{};
-    write.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
-    write.dstSet = layout.set;
-    write.dstBinding = binding;
-    write.descriptorCount = 1;
-    write.descriptorType = VK_DESCRIPTOR_TYPE_STORAGE_BUFFER;
-    write.pBufferInfo = &info;
-    vkUpdateDescriptorSets(device_, 1, &write, 0, nullptr);
+    const VkDescriptorBufferInfo info{buffer.buffer, 0, range};
+    write_descriptor(layout, binding, VK_DESCRIPTOR_TYPE_STORAGE_BUFFER, &info, nullptr);
 }
 
 void VkTestContext::write_texture(const VkTestProgramLayout& layout, uint32_t binding, const VkTestTexture& texture) {
-    VkDescriptorImageInfo info{texture.sampler, texture.view, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
-    VkWriteDescriptorSet write{};
-    write.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
-    write.dstSet = layout.set;
-    write.dstBinding = binding;
-    write.descriptorCount = 1;
-    write.descriptorType = VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER;
-    write.pImageInfo = &info;
-    vkUpdateDescriptorSets(device_, 1, &write, 0, nullptr);
+    const VkDescriptorImageInfo info{texture.sampler, texture.view, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
+    write_descriptor(layout, binding, VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, nullptr, &info);
 }
 
 VkPipeline VkTestContext::create_compute_pipeline(VkShaderModule module, const VkTestProgramLayout& layout) {
@@ -466,32 +472,9 @@ VkTestTarget VkTestContext::create_target(uint32_t width, uint32_t height, VkFor
     target.width = width;
     target.height = height;
 
-    VkImageCreateInfo image_info{};
-
-    image_info.sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO;
-    image_info.imageType = VK_IMAGE_TYPE_2D;
-    image_info.format = format;
-    image_info.extent = {width, height, 1};
-    image_info.mipLevels = 1;
-    image_info.arrayLayers = 1;
-    image_info.samples = VK_SAMPLE_COUNT_1_BIT;
-    image_info.tiling = VK_IMAGE_TILING_OPTIMAL;
-    image_info.usage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT;
-    image_info.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
-    vkCreateImage(device_, &image_info, nullptr, &target.image);
-    VkMemoryRequirements requirements;
-    vkGetImageMemoryRequirements(device_, target.image, &requirements);
-    target.memory = allocate(requirements, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
-    vkBindImageMemory(device_, target.image, target.memory, 0);
-
-    VkImageViewCreateInfo view_info{};
-
-    view_info.sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO;
-    view_info.image = target.image;
-    view_info.viewType = VK_IMAGE_VIEW_TYPE_2D;
-    view_info.format = format;
-    view_info.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
-    vkCreateImageView(device_, &view_info, nullptr, &target.view);
+    create_image(width, height, format, VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT,
+                 target.image, target.memory);
+    target.view = create_view(target.image, format);
 
     VkAttachmentDescription attachment{};
     attachment.format = format;

@@ -139,6 +139,12 @@ private:
     bool fail(const std::string& what);
     uint32_t memory_type(uint32_t allowed, VkMemoryPropertyFlags flags) const;
     VkDeviceMemory allocate(const VkMemoryRequirements& requirements, VkMemoryPropertyFlags flags);
+    // A 2D image of one level and layer in device-local memory; false when the image cannot be made.
+    bool create_image(uint32_t width, uint32_t height, VkFormat format, VkImageUsageFlags usage, VkImage& image,
+                      VkDeviceMemory& memory);
+    VkImageView create_view(VkImage image, VkFormat format);
+    void write_descriptor(const VkTestProgramLayout& layout, uint32_t binding, VkDescriptorType type,
+                          const VkDescriptorBufferInfo* buffer, const VkDescriptorImageInfo* image);
 
     static VKAPI_ATTR VkBool32 VKAPI_CALL on_message(VkDebugUtilsMessageSeverityFlagBitsEXT severity,
                                                      VkDebugUtilsMessageTypeFlagsEXT types,

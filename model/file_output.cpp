@@ -1,7 +1,5 @@
 #include "model/file_output.h"
 
-#include "platform/text_codec.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -18,18 +16,6 @@ bool is_regular_file(int descriptor)
 }
 
 } // namespace
-
-std::optional<std::string> narrow_path(std::u16string_view path, size_t max_bytes)
-{
-    if (path.find(u'\0') != std::u16string_view::npos) {
-        return std::nullopt;
-    }
-    std::optional<std::string> narrow = utf16_to_utf8(path);
-    if (!narrow || narrow->size() > max_bytes) {
-        return std::nullopt;
-    }
-    return narrow;
-}
 
 FileOutput::FileOutput() : buffer_(kBufferSize, '\0') {}
 

@@ -4,16 +4,16 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
+#include <cstring>
 #include <string>
 #include <string_view>
 
-// No bound of our own on the length of a path; the file system sets one.
-inline constexpr size_t kNoPathLimit = static_cast<size_t>(-1);
-
-// The narrow (UTF-8) form of a path, or empty when it cannot be converted without loss: an
-// unpaired surrogate, a NUL character, or more than max_bytes bytes.
-std::optional<std::string> narrow_path(std::u16string_view path, size_t max_bytes);
+// Copies text to out (inside a block from FileOutput::reserve) and returns the end.
+inline char* put_text(char* out, std::string_view text)
+{
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
 
 class FileOutput {
 public:

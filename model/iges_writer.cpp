@@ -21,9 +21,8 @@
 #include "model/c_number_text.h"
 #include "model/file_output.h"
 #include "model/model_set.h"
-#include "model/save_progress.h"
-
-#include "platform/text_codec.h"
+#include "model/narrow_path.h"
+#include "model/progress_window.h"
 
 #include <cstring>
 #include <ctime>
@@ -62,12 +61,6 @@ constexpr std::string_view kLineDirectory2 = "     110       1       0       2  
 constexpr std::string_view kSurfaceDirectory1Type = "     118";
 constexpr std::string_view kSurfaceDirectory1Rest = "       0       1       1       0       0       000000000";
 constexpr std::string_view kSurfaceDirectory2 = "     118       1       0       1       0                   RULED        ";
-
-char* put_text(char* out, std::string_view text)
-{
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
-}
 
 char* put_blanks_to(char* out, const char* record_start, size_t column_count)
 {
@@ -226,14 +219,6 @@ void put_terminate_record(FileOutput& output, int64_t directory_records, int64_t
     finish_record(output, record, end, 'T', 1);
 }
 
-// Moves the bar before item i of a step that began after `units_before` of `total_units`.
-void report_progress(ProgressSink* progress, int64_t step, int64_t i, int64_t units_before, int64_t total_units)
-{
-    if (progress && i % step == 0) {
-        progress->set_position(progress_position(units_before + i, total_units));
-    }
-}
-
 } // namespace
 
 bool ModelSet::write_iges(std::u16string path, std::u16string name, int64_t time)
@@ -252,9 +237,8 @@ bool ModelSet::write_iges(std::u16string path, std::u16string name, int64_t time
         ui->show_message(kCannotWriteMessage);
         return false;
     }
-    std::unique_ptr<ProgressSink> progress = open_save_progress(*ui, static_cast<int32_t>(n));
-    const int64_t step = n / 10;
-    const int64_t total_units = 5 * n;
+    // work items: one per line, per surface's directory entry, per facet's lines, per surface's parameters
+    SaveProgress progress(*ui, n, 5 * n);
     const float* facets = vertices.data() + first_facet(selected_model) * kFloatsPerFacet;
 
     put_text_record(output, kStartText, 'S', 1);
@@ -267,26 +251,26 @@ bool ModelSet::write_iges(std::u16string path, std::u16string name, int64_t time
 
     // directory entries of the lines, then of the surfaces
     for (int64_t k = 0; k < 2 * n && !output.failed(); ++k) {
-        report_progress(progress.get(), step, k, 0, total_units);
+        progress.before_item(k);
         put_directory_pair(output, kLineDirectory1Type, kLineDirectory1Rest, kLineDirectory2, 2 * k + 1, 2 * k + 1);
     }
     for (int64_t i = 0; i < n && !output.failed(); ++i) {
-        report_progress(progress.get(), step, i, 2 * n, total_units);
+        progress.before_item(i, 2 * n);
         put_directory_pair(output, kSurfaceDirectory1Type, kSurfaceDirectory1Rest, kSurfaceDirectory2, 4 * n + i + 1,
                            4 * n + 2 * i + 1);
     }
     // parameter data of the lines, then of the surfaces
     for (int64_t i = 0; i < n && !output.failed(); ++i) {
-        report_progress(progress.get(), step, i, 3 * n, total_units);
+        progress.before_item(i, 3 * n);
         const float* facet = facets + i * kFloatsPerFacet;
         put_line_parameters(output, facet, facet + 6, 4 * i + 1, 4 * i + 1);
         put_line_parameters(output, facet, facet + 12, 4 * i + 3, 4 * i + 3);
     }
     for (int64_t i = 0; i < n && !output.failed(); ++i) {
-        report_progress(progress.get(), step, i, 4 * n, total_units);
+        progress.before_item(i, 4 * n);
         put_surface_parameters(output, 4 * i + 1, 4 * i + 3, 4 * n + 2 * i + 1, 4 * n + i + 1);
     }
     put_terminate_record(output, 6 * n, 5 * n);
-    progress.reset();
+    progress.close();
     return output.finish();
 }

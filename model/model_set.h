@@ -73,7 +73,7 @@ struct ModelSet {
     // Text STL with byte-order mark, kind stl_text_utf8 or stl_text_utf16le.
     bool read_stl_text_wide(int32_t index, FILE* stream, StlFileKind kind);
 
-    // ---- writers (stl_writer.cpp, iges_writer.cpp) ----
+    // ---- writers (stl_writer_text.cpp, stl_writer_binary.cpp, iges_writer.cpp) ----
     bool write_stl_ascii(std::u16string path);
     bool write_stl_binary(std::u16string path);
     bool write_iges(std::u16string path, std::u16string name, int64_t time);

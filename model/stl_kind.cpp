@@ -3,7 +3,7 @@
 // 50 bytes per facet); text files by their first five bytes, with or without a byte-order mark.
 #include "model/stl_kind.h"
 
-#include "platform/text_codec.h"
+#include "model/narrow_path.h"
 
 #include <cstdio>
 #include <memory>
@@ -53,8 +53,8 @@ bool ModelSet::read_stl(int32_t index, std::u16string path)
     model_file_kind[index] = stl_not_recognised;
 
     // The narrow name must be exact: a path that does not convert is refused, never approximated.
-    const auto narrow = utf16_to_utf8(path);
-    if (!narrow || narrow->size() + 1 > kMaxNarrowPathBytes)
+    const std::optional<std::string> narrow = narrow_path(path, kMaxNarrowPathBytes - 1);
+    if (!narrow)
         return false;
 
     const FilePtr file(std::fopen(narrow->c_str(), "rb"));

@@ -1,7 +1,5 @@
 #include "model/stl_read_common.h"
 
-#include "model/count_text.h"
-
 #include <array>
 #include <new>
 #include <stdexcept>
@@ -58,6 +56,16 @@ void reserve_exactly(std::vector<float>& array, size_t loaded, size_t total)
     advise_huge_pages(array);
 }
 
+// Writes colour `copies` times from out.
+void put_colour(float* out, const std::array<float, 3>& colour, int copies)
+{
+    for (int k = 0; k < copies; ++k, out += 3) {
+        out[0] = colour[0];
+        out[1] = colour[1];
+        out[2] = colour[2];
+    }
+}
+
 void append(std::vector<float>& array, const float* begin, size_t count) { array.insert(array.end(), begin, begin + count); }
 
 } // namespace
@@ -98,31 +106,16 @@ float* FacetAppender::add(uint32_t facet_id)
 {
     if (count_ == kStagedFacets)
         flush();
-    const float a0 = kByteColour[(facet_id >> 24) & 0xFF];
-    const float a1 = kByteColour[(facet_id >> 16) & 0xFF];
-    const float a2 = kByteColour[(facet_id >> 8) & 0xFF];
-    const float b0 = kByteColour[facet_id & 0xFF];
-    float* pick_a = staged_.data() + kStagedPickA + count_ * kPickFloatsPerFacet;
-    float* pick_b = staged_.data() + kStagedPickB + count_ * kPickFloatsPerFacet;
-    for (int vertex = 0; vertex < 3; ++vertex) {
-        pick_a[3 * vertex] = a0;
-        pick_a[3 * vertex + 1] = a1;
-        pick_a[3 * vertex + 2] = a2;
-        pick_b[3 * vertex] = b0;
-        pick_b[3 * vertex + 1] = 0.0f;
-        pick_b[3 * vertex + 2] = 0.0f;
-    }
-    float* section_a = staged_.data() + kStagedSectionA + count_ * kSectionPickFloatsPerFacet;
-    float* section_b = staged_.data() + kStagedSectionB + count_ * kSectionPickFloatsPerFacet;
-    for (int end = 0; end < 2; ++end) {
-        section_a[3 * end] = a0;
-        section_a[3 * end + 1] = a1;
-        section_a[3 * end + 2] = a2;
-        section_b[3 * end] = b0;
-        section_b[3 * end + 1] = 0.0f;
-        section_b[3 * end + 2] = 0.0f;
-    }
-    return staged_.data() + count_++ * kFloatsPerFacet;
+    const std::array<float, 3> colour_a = {kByteColour[(facet_id >> 24) & 0xFF], kByteColour[(facet_id >> 16) & 0xFF],
+                                           kByteColour[(facet_id >> 8) & 0xFF]};
+    const std::array<float, 3> colour_b = {kByteColour[facet_id & 0xFF], 0.0f, 0.0f};
+    float* staged = staged_.data();
+    // one colour per vertex of the facet, one per end point of its section segment
+    put_colour(staged + kStagedPickA + count_ * kPickFloatsPerFacet, colour_a, 3);
+    put_colour(staged + kStagedPickB + count_ * kPickFloatsPerFacet, colour_b, 3);
+    put_colour(staged + kStagedSectionA + count_ * kSectionPickFloatsPerFacet, colour_a, 2);
+    put_colour(staged + kStagedSectionB + count_ * kSectionPickFloatsPerFacet, colour_b, 2);
+    return staged + count_++ * kFloatsPerFacet;
 }
 
 void FacetAppender::flush()
@@ -133,23 +126,4 @@ void FacetAppender::flush()
     append(store_.section_pick_colour_a, staged_.data() + kStagedSectionA, count_ * kSectionPickFloatsPerFacet);
     append(store_.section_pick_colour_b, staged_.data() + kStagedSectionB, count_ * kSectionPickFloatsPerFacet);
     count_ = 0;
-}
-
-LoadProgress::LoadProgress(UiServices& ui, int64_t facet_count)
-    : facet_count_(facet_count), blocks_(facet_count / kFacetsPerBlock + 1)
-{
-    if (facet_count > kProgressFacetThreshold)
-        window_ = ui.begin_progress(ProgressKind::load, facet_count_text(static_cast<int32_t>(facet_count)));
-}
-
-int64_t LoadProgress::facets_in_block(int64_t block) const
-{
-    const int64_t rest = facet_count_ - block * kFacetsPerBlock;
-    return rest < kFacetsPerBlock ? rest : kFacetsPerBlock;
-}
-
-void LoadProgress::begin_block(int64_t block)
-{
-    if (window_)
-        window_->set_position(static_cast<int>(100.0 * static_cast<double>(block) / static_cast<double>(blocks_)));
 }

@@ -1,11 +1,11 @@
 // What the three STL readers share: the facet limits, growing the store's arrays for a new model,
-// the pick colours of a facet and the reading progress window.
+// the pick colours of a facet and the reading progress window (progress_window.h).
 #pragma once
 
 #include "model/model_set.h"
+#include "model/progress_window.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 // Most facets one file may hold.
@@ -13,10 +13,6 @@ inline constexpr int64_t kMaxFileFacets = 150'000'000;
 // Most facets all models together may hold: the arrays are indexed with signed 32-bit numbers at
 // 18 floats per facet (119,304,647).
 inline constexpr int64_t kMaxStoreFacets = INT32_MAX / kFloatsPerFacet;
-// The progress window opens for models of more facets than this.
-inline constexpr int64_t kProgressFacetThreshold = 100'000;
-// Facets per progress step.
-inline constexpr int64_t kFacetsPerBlock = 1000;
 
 // Whether a file of new_facets facets may join a store of stored_facets: at most 150,000,000 per
 // file and 119,304,647 for all models together.
@@ -46,23 +42,4 @@ private:
     ModelSet& store_;
     std::vector<float> staged_; // facets, pick A, pick B, section pick A, section pick B
     size_t count_ = 0;
-};
-
-// The reading progress window of one read: open only for more than 100,000 facets, closed when
-// this object goes.
-class LoadProgress {
-public:
-    LoadProgress(UiServices& ui, int64_t facet_count);
-    // Number of 1,000-facet blocks visited: facet_count / 1000 full ones and one for the rest,
-    // which may be empty.
-    int64_t block_count() const { return blocks_; }
-    // Facets in block i.
-    int64_t facets_in_block(int64_t block) const;
-    // Moves the bar to trunc(100 * block / block_count()) before the block is read.
-    void begin_block(int64_t block);
-
-private:
-    int64_t facet_count_;
-    int64_t blocks_;
-    std::unique_ptr<ProgressSink> window_;
 };

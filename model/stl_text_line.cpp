@@ -61,13 +61,10 @@ public:
     // A NUL ends the line.
     bool next(std::basic_string_view<Unit>& token)
     {
-        while (pos_ < text_.size() && is_ascii_space(text_[pos_]))
-            ++pos_;
-        if (pos_ == text_.size() || text_[pos_] == 0)
+        if (!to_next_token())
             return false;
         const size_t start = pos_;
-        while (pos_ < text_.size() && !is_ascii_space(text_[pos_]) && text_[pos_] != 0)
-            ++pos_;
+        finish_token(0);
         token = text_.substr(start, pos_ - start);
         return true;
     }
@@ -75,9 +72,7 @@ public:
     // The line from the next token on; false when no token is left.
     bool rest(std::basic_string_view<Unit>& text)
     {
-        while (pos_ < text_.size() && is_ascii_space(text_[pos_]))
-            ++pos_;
-        if (pos_ == text_.size() || text_[pos_] == 0)
+        if (!to_next_token())
             return false;
         text = text_.substr(pos_);
         return true;
@@ -103,6 +98,14 @@ public:
     }
 
 private:
+    // Skips white space; false at the end of the line.
+    bool to_next_token()
+    {
+        while (pos_ < text_.size() && is_ascii_space(text_[pos_]))
+            ++pos_;
+        return pos_ < text_.size() && text_[pos_] != 0;
+    }
+
     static bool equals(std::basic_string_view<Unit> token, std::string_view keyword)
     {
         if (token.size() != keyword.size())

@@ -6,9 +6,7 @@
 //   offset 84 + 50j 50 bytes   facet j: normal x, y, z, then the three vertices' x, y, z, each
 //                              an IEEE single-precision float, then a 16-bit attribute of 0
 // The normal is the one stored with the facet, the positions as stored, in stored order.
-#include "model/file_output.h"
-#include "model/model_set.h"
-#include "model/save_progress.h"
+#include "model/stl_write_common.h"
 
 #include <bit>
 #include <cstring>
@@ -36,29 +34,14 @@ char* put_record(char* out, const float* facet)
 
 bool ModelSet::write_stl_binary(std::u16string path)
 {
-    const std::optional<std::string> narrow = narrow_path(path, kNoPathLimit);
-    if (!narrow) {
-        return false;
-    }
-    FileOutput output;
-    if (!output.open(*narrow)) {
-        return false;
-    }
-    const int32_t n = model_facet_count[selected_model];
-    std::unique_ptr<ProgressSink> progress = open_save_progress(*ui, n);
-    const int32_t step = n / 10;
-    const float* facet = vertices.data() + first_facet(selected_model) * kFloatsPerFacet;
-
-    const char header[kHeaderSize] = {};
-    output.append(header, sizeof header);
-    const uint32_t count = static_cast<uint32_t>(n);
-    output.append(&count, sizeof count);
-    for (int32_t j = 0; j < n && !output.failed(); ++j, facet += kFloatsPerFacet) {
-        if (progress && j % step == 0) {
-            progress->set_position(progress_position(j, n));
-        }
-        output.commit(put_record(output.reserve(kRecordSize), facet));
-    }
-    progress.reset();
-    return output.finish();
+    return write_selected_model(
+        *this, path,
+        [](FileOutput& output, int32_t n) {
+            const char header[kHeaderSize] = {};
+            output.append(header, sizeof header);
+            const uint32_t count = static_cast<uint32_t>(n);
+            output.append(&count, sizeof count);
+        },
+        [](FileOutput& output, const float* facet) { output.commit(put_record(output.reserve(kRecordSize), facet)); },
+        [](FileOutput&) {});
 }

@@ -14,9 +14,7 @@
 // Numbers are the float widened to double as the C conversion %e prints it in the "C" locale
 // (1.0 is 1.000000e+00). 7 lines per facet, 7n + 2 lines in all.
 #include "model/c_number_text.h"
-#include "model/file_output.h"
-#include "model/model_set.h"
-#include "model/save_progress.h"
+#include "model/stl_write_common.h"
 
 #include <cstring>
 #include <string_view>
@@ -35,12 +33,6 @@ constexpr std::string_view kEndFacet = " endfacet\n";
 constexpr int kExponentDecimals = 6;
 // Room for the seven ASCII lines of one facet, whatever the numbers.
 constexpr size_t kFacetTextCapacity = 512;
-
-char* put_text(char* out, std::string_view text)
-{
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
-}
 
 // " x y z\n" after a keyword: three %e numbers separated by blanks.
 char* put_three_numbers(char* out, const float* values)
@@ -86,29 +78,15 @@ void put_utf16le(FileOutput& output, std::string_view text)
 
 bool ModelSet::write_stl_ascii(std::u16string path)
 {
-    const std::optional<std::string> narrow = narrow_path(path, kNoPathLimit);
-    if (!narrow) {
-        return false;
-    }
-    FileOutput output;
-    if (!output.open(*narrow)) {
-        return false;
-    }
-    const int32_t n = model_facet_count[selected_model];
-    std::unique_ptr<ProgressSink> progress = open_save_progress(*ui, n);
-    const int32_t step = n / 10;
-    const float* facet = vertices.data() + first_facet(selected_model) * kFloatsPerFacet;
-
-    output.append(kByteOrderMark, sizeof kByteOrderMark);
-    put_utf16le(output, kSolidLine);
-    char text[kFacetTextCapacity];
-    for (int32_t j = 0; j < n && !output.failed(); ++j, facet += kFloatsPerFacet) {
-        if (progress && j % step == 0) {
-            progress->set_position(progress_position(j, n));
-        }
-        put_utf16le(output, text, static_cast<size_t>(put_facet_lines(text, facet) - text));
-    }
-    put_utf16le(output, kEndSolidLine);
-    progress.reset();
-    return output.finish();
+    return write_selected_model(
+        *this, path,
+        [](FileOutput& output, int32_t) {
+            output.append(kByteOrderMark, sizeof kByteOrderMark);
+            put_utf16le(output, kSolidLine);
+        },
+        [](FileOutput& output, const float* facet) {
+            char text[kFacetTextCapacity];
+            put_utf16le(output, text, static_cast<size_t>(put_facet_lines(text, facet) - text));
+        },
+        [](FileOutput& output) { put_utf16le(output, kEndSolidLine); });
 }

@@ -14,6 +14,33 @@ constexpr size_t kUtf16MarkSize = 2;
 constexpr size_t kLookahead = 1024;
 constexpr size_t kMinBlockSize = 4096;
 
+const char* find_line_feed(const char* p, size_t count) { return static_cast<const char*>(std::memchr(p, '\n', count)); }
+
+const char16_t* find_line_feed(const char16_t* p, size_t count)
+{
+    const char16_t* found = std::find(p, p + count, u'\n');
+    return found == p + count ? nullptr : found;
+}
+
+// Whether the line at p arrives whole in one read: its line feed lies within the next 256 units
+// and the line, a carriage return right before the line feed not counted, takes at most 255
+// units with its line feed. Gives the length of its text and the units it takes through the line
+// feed.
+template <class Unit>
+bool whole_line(const Unit* p, size_t available, size_t& text_length, size_t& line_length)
+{
+    const Unit* found = find_line_feed(p, std::min(available, LineReader::kMaxPieceUnits + 1));
+    if (!found)
+        return false;
+    const size_t length = static_cast<size_t>(found - p);
+    text_length = length - (length > 0 && p[length - 1] == Unit('\r') ? 1 : 0);
+    line_length = length + 1;
+    return text_length + 1 <= LineReader::kMaxPieceUnits;
+}
+
+LinePiece piece_of(std::string_view text) { return {text, {}, false}; }
+LinePiece piece_of(std::u16string_view text) { return {{}, text, true}; }
+
 } // namespace
 
 LineReader::LineReader(FILE* stream, TextEncoding encoding, size_t block_size)
@@ -64,57 +91,29 @@ bool LineReader::next(LinePiece& piece)
         return false;
     switch (encoding_) {
     case TextEncoding::narrow:
-        return next_narrow(piece);
+        return next_units<char>(piece);
     case TextEncoding::utf8:
         return next_utf8(piece);
     case TextEncoding::utf16le:
-        return next_utf16(piece);
+        return next_units<char16_t>(piece);
     }
     return false;
 }
 
-bool LineReader::next_narrow(LinePiece& piece)
+// Narrow bytes or UTF-16 units: a whole line, or else the next 255 units of a longer one.
+template <class Unit>
+bool LineReader::next_units(LinePiece& piece)
 {
     if (pos_ >= end_)
         return false;
-    const char* p = bytes() + pos_;
-    const size_t available = end_ - pos_;
-    const size_t window = std::min(available, kMaxPieceUnits + 1);
-    if (const void* found = std::memchr(p, '\n', window)) {
-        const size_t length = static_cast<const char*>(found) - p;
-        const size_t text_length = length - (length > 0 && p[length - 1] == '\r' ? 1 : 0);
-        if (text_length + 1 <= kMaxPieceUnits) {
-            piece = {std::string_view(p, text_length), {}, false};
-            pos_ += length + 1;
-            return true;
-        }
-    }
-    const size_t take = std::min(available, kMaxPieceUnits);
-    piece = {std::string_view(p, take), {}, false};
-    pos_ += take;
-    return true;
-}
-
-bool LineReader::next_utf16(LinePiece& piece)
-{
-    if (pos_ >= end_)
-        return false;
-    const char16_t* p = storage_.get() + pos_ / 2;
-    const size_t available = (end_ - pos_) / 2;
-    const size_t window = std::min(available, kMaxPieceUnits + 1);
-    const char16_t* found = std::find(p, p + window, u'\n');
-    if (found != p + window) {
-        const size_t length = found - p;
-        const size_t text_length = length - (length > 0 && p[length - 1] == u'\r' ? 1 : 0);
-        if (text_length + 1 <= kMaxPieceUnits) {
-            piece = {{}, std::u16string_view(p, text_length), true};
-            pos_ += 2 * (length + 1);
-            return true;
-        }
-    }
-    const size_t take = std::min(available, kMaxPieceUnits);
-    piece = {{}, std::u16string_view(p, take), true};
-    pos_ += 2 * take;
+    const Unit* p = reinterpret_cast<const Unit*>(bytes() + pos_);
+    const size_t available = (end_ - pos_) / sizeof(Unit);
+    size_t text_length;
+    size_t line_length;
+    if (!whole_line(p, available, text_length, line_length))
+        text_length = line_length = std::min(available, kMaxPieceUnits);
+    piece = piece_of(std::basic_string_view<Unit>(p, text_length));
+    pos_ += sizeof(Unit) * line_length;
     return true;
 }
 
@@ -125,15 +124,12 @@ bool LineReader::next_utf8(LinePiece& piece)
             return false;
         // A line of at most 255 bytes with its line feed holds at most 255 units: pass its bytes.
         const char* p = bytes() + pos_;
-        const size_t window = std::min(end_ - pos_, kMaxPieceUnits + 1);
-        if (const void* found = std::memchr(p, '\n', window)) {
-            const size_t length = static_cast<const char*>(found) - p;
-            const size_t text_length = length - (length > 0 && p[length - 1] == '\r' ? 1 : 0);
-            if (text_length + 1 <= kMaxPieceUnits) {
-                piece = {std::string_view(p, text_length), {}, false};
-                pos_ += length + 1;
-                return true;
-            }
+        size_t text_length;
+        size_t line_length;
+        if (whole_line(p, end_ - pos_, text_length, line_length)) {
+            piece = piece_of(std::string_view(p, text_length));
+            pos_ += line_length;
+            return true;
         }
     }
     return decode_utf8_piece(piece);
@@ -194,15 +190,11 @@ int64_t LineReader::count_pieces()
         if (!fill())
             return count;
         const char* data = bytes();
-        while (pending_low_ == 0 && end_ - pos_ >= kLookahead) {
-            const char* p = data + pos_;
-            const void* found = std::memchr(p, '\n', kMaxPieceUnits + 1);
-            if (!found)
-                break;
-            const size_t length = static_cast<const char*>(found) - p;
-            if (length + 1 - (length > 0 && p[length - 1] == '\r' ? 1 : 0) > kMaxPieceUnits)
-                break;
-            pos_ += length + 1;
+        size_t text_length;
+        size_t line_length;
+        while (pending_low_ == 0 && end_ - pos_ >= kLookahead &&
+               whole_line(data + pos_, end_ - pos_, text_length, line_length)) {
+            pos_ += line_length;
             ++count;
         }
         if (!next(piece))

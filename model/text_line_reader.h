@@ -40,9 +40,9 @@ public:
 
 private:
     bool fill();
-    bool next_narrow(LinePiece& piece);
+    template <class Unit>
+    bool next_units(LinePiece& piece);
     bool next_utf8(LinePiece& piece);
-    bool next_utf16(LinePiece& piece);
     bool decode_utf8_piece(LinePiece& piece);
     const char* bytes() const { return reinterpret_cast<const char*>(storage_.get()); }
 

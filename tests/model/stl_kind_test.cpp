@@ -102,8 +102,14 @@ TEST_F(StlOpen, PathsThatDoNotConvertExactlyFailWithoutMessage)
     lone += char16_t(0xD800);
     lone += u".stl";
     EXPECT_FALSE(store.add_file(lone));
+    // A NUL would end the narrow name early and open "a?.stl".
+    std::u16string nul = dir.wide_file("a?.stl");
+    nul += u'\0';
+    nul += u"x";
+    EXPECT_FALSE(store.add_file(nul));
 
     EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(store.model_count, 0);
 
     // The narrow path with its terminator must fit 512 bytes: a 512-byte path is refused without
     // message, a 511-byte one (missing here) goes on to the opening, which fails with the message.

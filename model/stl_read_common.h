@@ -1,9 +1,9 @@
 // What the three STL readers share: the facet limits, growing the store's arrays for a new model,
-// the pick colours of a facet and the reading progress window (progress_window.h).
+// the pick colours of a facet and the reading progress window (file_progress.h).
 #pragma once
 
 #include "model/model_set.h"
-#include "model/progress_window.h"
+#include "model/file_progress.h"
 
 #include <cstdint>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "model/file_output.h"
 #include "model/model_set.h"
 #include "model/narrow_path.h"
-#include "model/progress_window.h"
+#include "model/file_progress.h"
 
 #include <string>
 

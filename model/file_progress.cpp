@@ -1,4 +1,4 @@
-#include "model/progress_window.h"
+#include "model/file_progress.h"
 
 #include "model/count_text.h"
 

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -94,6 +97,57 @@ std::vector<std::string> records_of(const std::string& file)
     }
     EXPECT_EQ(file.size() % 82, 0u);
     return records;
+}
+
+// The comma-separated values of an entity's parameter text up to its ";".
+std::vector<std::string> parameter_values(const std::string& text)
+{
+    std::vector<std::string> values;
+    std::istringstream in(text.substr(0, text.find(';')));
+    for (std::string value; std::getline(in, value, ',');) {
+        values.push_back(value.substr(value.find_first_not_of(' ')));
+    }
+    return values;
+}
+
+// The facets of an IGES file as a reader finds them: for every ruled surface in directory order,
+// the common start of its two lines, the end of the first and the end of the second (9 floats).
+std::vector<float> facets_read_back(const std::string& file)
+{
+    const std::vector<std::string> records = records_of(file);
+    std::map<long long, std::string> parameters; // by directory pointer
+    std::vector<const std::string*> directory;
+    for (const std::string& record : records) {
+        if (record[72] == 'P') {
+            parameters[std::stoll(record.substr(64, 8))] += record.substr(0, 64);
+        } else if (record[72] == 'D') {
+            directory.push_back(&record);
+        }
+    }
+    auto line_points = [&](long long pointer) {
+        const std::vector<std::string> values = parameter_values(parameters.at(pointer));
+        EXPECT_EQ(values.size(), 7u);
+        EXPECT_EQ(values[0], "110");
+        std::vector<float> points;
+        for (size_t k = 1; k < values.size(); ++k) {
+            points.push_back(std::strtof(values[k].c_str(), nullptr));
+        }
+        return points;
+    };
+    std::vector<float> facets;
+    for (size_t d = 0; d + 1 < directory.size(); d += 2) {
+        if (std::stoll(directory[d]->substr(0, 8)) != 118) {
+            continue;
+        }
+        const std::vector<std::string> surface = parameter_values(parameters.at(std::stoll(directory[d]->substr(73))));
+        EXPECT_EQ(surface.size(), 7u);
+        const std::vector<float> a = line_points(std::stoll(surface.at(1)));
+        const std::vector<float> b = line_points(std::stoll(surface.at(2)));
+        EXPECT_TRUE(std::equal(a.begin(), a.begin() + 3, b.begin())) << "the lines start at one point";
+        facets.insert(facets.end(), a.begin(), a.end());
+        facets.insert(facets.end(), b.begin() + 3, b.end());
+    }
+    return facets;
 }
 
 class IgesWriter : public testing::Test {
@@ -187,6 +241,27 @@ TEST_F(IgesWriter, EntitiesPointAtTheirRecords)
         }
     }
     EXPECT_EQ(records.back(), "S      1G      3D     84P     70                                        T      1");
+}
+
+TEST_F(IgesWriter, WrittenFileReadsBackAsTheSelectedModelsPositions)
+{
+    place_model(store, stl_fixtures::unit_cube_facets());
+    place_model(store, stl_fixtures::sphere_facets(9, 6, 123.456f));
+    place_model(store, one_facet());
+    store.selected_model = 1;
+    // every position of the model as its %E text reads back: seven significant digits
+    std::vector<float> expected;
+    const size_t first = 12 * kFloatsPerFacet;
+    for (int32_t f = 0; f < store.model_facet_count[1]; ++f) {
+        for (int v = 0; v < 3; ++v) {
+            for (int axis = 0; axis < 3; ++axis) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%E", static_cast<double>(store.vertices[first + 18 * f + 6 * v + axis]));
+                expected.push_back(std::strtof(text, nullptr));
+            }
+        }
+    }
+    EXPECT_EQ(facets_read_back(write(u"s.igs")), expected);
 }
 
 TEST_F(IgesWriter, TooManyFacetsForSevenDigitSequenceNumbers)

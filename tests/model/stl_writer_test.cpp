@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -172,14 +173,20 @@ TEST_F(StlWriter, ProgressWindowAboveOneHundredThousandFacets)
     EXPECT_EQ(ui.progress.size(), 2u);
 }
 
-using StlWrite = bool (ModelSet::*)(std::u16string);
+struct StlFormat {
+    const char* name;
+    bool (ModelSet::*write)(std::u16string);
+};
 
-class StlWriterFailure : public StlWriter, public testing::WithParamInterface<StlWrite> {};
+// Names the format in test names, instead of the bytes of a member pointer.
+void PrintTo(const StlFormat& format, std::ostream* out) { *out << format.name; }
+
+class StlWriterFailure : public StlWriter, public testing::WithParamInterface<StlFormat> {};
 
 TEST_P(StlWriterFailure, FullDeviceFailsAndStaysInPlace)
 {
     place_model(store, stl_fixtures::sphere_facets(40, 20));
-    EXPECT_FALSE((store.*GetParam())(u"/dev/full"));
+    EXPECT_FALSE((store.*GetParam().write)(u"/dev/full"));
     EXPECT_TRUE(is_character_device("/dev/full"));
 }
 
@@ -188,7 +195,7 @@ TEST_P(StlWriterFailure, FileThatCannotBeWrittenWhollyIsRemoved)
     place_model(store, stl_fixtures::sphere_facets(40, 20));
     {
         FileSizeLimit limit(1000);
-        EXPECT_FALSE((store.*GetParam())(dir.wide_file("full.stl")));
+        EXPECT_FALSE((store.*GetParam().write)(dir.wide_file("full.stl")));
     }
     EXPECT_FALSE(file_bytes(dir.file("full.stl")).has_value());
 }
@@ -199,14 +206,15 @@ TEST_P(StlWriterFailure, PathsThatCannotBeOpenedOrConverted)
     const std::u16string unpaired_surrogate = dir.wide_file("a") + u'\xD800' + u".stl";
     const std::u16string embedded_nul = dir.wide_file("b") + u'\0' + u".stl";
     for (const std::u16string& path : {dir.wide_file("missing/out.stl"), unpaired_surrogate, embedded_nul, std::u16string()}) {
-        EXPECT_FALSE((store.*GetParam())(path));
+        EXPECT_FALSE((store.*GetParam().write)(path));
     }
     EXPECT_FALSE(file_bytes(dir.file("b")).has_value());
     EXPECT_TRUE(ui.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, StlWriterFailure,
-                         testing::Values(&ModelSet::write_stl_ascii, &ModelSet::write_stl_binary),
-                         [](const testing::TestParamInfo<StlWrite>& info) { return info.index == 0 ? "Text" : "Binary"; });
+                         testing::Values(StlFormat{"Text", &ModelSet::write_stl_ascii},
+                                         StlFormat{"Binary", &ModelSet::write_stl_binary}),
+                         [](const testing::TestParamInfo<StlFormat>& info) { return info.param.name; });
 
 } // namespace

@@ -14,9 +14,6 @@ namespace {
 constexpr std::u16string_view kReadFailedMessage = u"STLファイルの読み込みに失敗しました。";
 // The narrow path with its terminator must fit this many bytes.
 constexpr size_t kMaxNarrowPathBytes = 512;
-constexpr uint64_t kBinaryHeadSize = 84;
-constexpr uint64_t kBinaryFacetSize = 50;
-constexpr size_t kCountOffset = 80;
 
 bool is_letter(uint8_t byte, char lower) { return byte == lower || byte == lower - 'a' + 'A'; }
 
@@ -29,9 +26,9 @@ using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
 StlFileKind detect_stl_kind(uint64_t file_size, std::span<const uint8_t, kStlKindProbeSize> b)
 {
-    const uint32_t count = uint32_t{b[kCountOffset]} | uint32_t{b[kCountOffset + 1]} << 8 |
-                           uint32_t{b[kCountOffset + 2]} << 16 | uint32_t{b[kCountOffset + 3]} << 24;
-    if (count == (file_size - kBinaryHeadSize) / kBinaryFacetSize)
+    const uint32_t count = uint32_t{b[kBinaryStlCountOffset]} | uint32_t{b[kBinaryStlCountOffset + 1]} << 8 |
+                           uint32_t{b[kBinaryStlCountOffset + 2]} << 16 | uint32_t{b[kBinaryStlCountOffset + 3]} << 24;
+    if (count == (file_size - kBinaryStlFirstRecord) / kBinaryStlRecordSize)
         return stl_binary;
     if (is_letter(b[0], 's') && is_letter(b[1], 'o') && is_letter(b[2], 'l') && is_letter(b[3], 'i') &&
         is_letter(b[4], 'd'))

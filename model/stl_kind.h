@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/model_set.h"
+#include "model/stl_binary_layout.h"
 
 #include <cstdint>
 #include <span>
@@ -9,7 +10,7 @@
 // Files below this size are refused.
 inline constexpr uint64_t kMinStlFileSize = 100;
 // Bytes detect_stl_kind looks at: the 80-byte header and the binary facet count behind it.
-inline constexpr size_t kStlKindProbeSize = 84;
+inline constexpr size_t kStlKindProbeSize = kBinaryStlFirstRecord;
 
 // The kind of a file of file_size bytes whose first 84 bytes are `head`:
 // binary when the uint32 (little-endian) at offset 80 equals (file_size - 84) / 50, tested first;

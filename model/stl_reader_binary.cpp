@@ -6,6 +6,7 @@
 //                    2 bytes  attribute, ignored
 // Bytes after the n-th record are never read. The facets are read 1,000 records at a time with
 // one read each; a file shorter than its count promises fails the read.
+#include "model/stl_binary_layout.h"
 #include "model/stl_read_common.h"
 
 #include <bit>
@@ -16,8 +17,6 @@ static_assert(std::endian::native == std::endian::little, "binary STL is decoded
 
 namespace {
 
-constexpr size_t kHeaderSize = 80;
-constexpr size_t kRecordSize = 50;
 constexpr size_t kNormalOffset = 0;
 constexpr size_t kVertexOffset = 12;
 
@@ -36,11 +35,11 @@ void store_facet(const uint8_t* record, float* facet)
 
 bool ModelSet::read_stl_binary(int32_t index, FILE* stream)
 {
-    uint8_t head[kHeaderSize + 4];
+    uint8_t head[kBinaryStlFirstRecord];
     if (std::fread(head, 1, sizeof head, stream) != sizeof head)
         return false;
     uint32_t count;
-    std::memcpy(&count, head + kHeaderSize, sizeof count);
+    std::memcpy(&count, head + kBinaryStlCountOffset, sizeof count);
     model_facet_count[index] = static_cast<int32_t>(count);
     const int64_t n = count;
     if (!facet_count_fits(total_facet_count, n))
@@ -51,17 +50,17 @@ bool ModelSet::read_stl_binary(int32_t index, FILE* stream)
         return false;
 
     FacetAppender appender(*this);
-    std::vector<uint8_t> block(kRecordSize * kFacetsPerBlock);
+    std::vector<uint8_t> block(kBinaryStlRecordSize * kFacetsPerBlock);
     uint32_t facet = 0;
     for (int64_t b = 0; b < progress.block_count(); ++b) {
         progress.begin_block(b);
         const size_t records = static_cast<size_t>(progress.facets_in_block(b));
-        if (std::fread(block.data(), kRecordSize, records, stream) != records) {
+        if (std::fread(block.data(), kBinaryStlRecordSize, records, stream) != records) {
             shrink_facet_arrays(*this);
             return false;
         }
         for (size_t r = 0; r < records; ++r)
-            store_facet(block.data() + kRecordSize * r, appender.add(facet++));
+            store_facet(block.data() + kBinaryStlRecordSize * r, appender.add(facet++));
         appender.flush();
     }
     return true;

@@ -116,6 +116,30 @@ TEST_F(RendererOnWindow, ClearFunctionsInARowReleaseNothingTwice)
     EXPECT_EQ(view.renderer.debug_error_count, 0u);
 }
 
+TEST_F(RendererOnWindow, WindowResizeRebuildsTheSwapchainImagesAtTheSurfacesSize)
+{
+    bring_up();
+    prepare_window();
+    const VkRenderPass pass = view.renderer.render_pass;
+    window.resize(200, 150);
+    view.clear_for_window_resize();
+    // The surface fixes its extent: a stale window size kept by the view gives way to it.
+    view.nav.window_width = 999;
+    view.nav.window_height = 999;
+    prepare_window();
+    EXPECT_EQ(view.nav.window_width, 200);
+    EXPECT_EQ(view.nav.window_height, 150);
+    EXPECT_EQ(view.renderer.surface_capabilities.currentExtent.width, 200u);
+    EXPECT_EQ(view.renderer.render_pass, pass);
+    for (const auto& slot : view.renderer.swapchain_images) {
+        EXPECT_NE(slot.framebuffer, VK_NULL_HANDLE);
+        EXPECT_NE(slot.uniform_buffer, VK_NULL_HANDLE);
+    }
+    view.clear_all();
+    // Framebuffers of the wrong size against the new images would have been reported.
+    EXPECT_EQ(view.renderer.debug_error_count, 0u);
+}
+
 TEST_F(RendererOnWindow, DeviceLinesReadTheDevice)
 {
     view.system_lines.assign(11, u"old line");

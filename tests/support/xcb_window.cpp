@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -53,4 +54,14 @@ XcbWindow::~XcbWindow()
     if (window_ != 0)
         xcb_destroy_window(connection_, window_);
     xcb_disconnect(connection_);
+}
+
+void XcbWindow::resize(uint16_t width, uint16_t height)
+{
+    if (!ok())
+        return;
+    const uint32_t size[2] = {width, height};
+    xcb_configure_window(connection_, window_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    // A reply to a later request means the configure request has been handled.
+    free(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window_), nullptr));
 }

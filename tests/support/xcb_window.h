@@ -16,6 +16,8 @@ public:
     // False when no display could be reached.
     bool ok() const { return window_ != 0; }
     xcb_connection_t* connection() const { return connection_; }
+    // Gives the window a new size and waits until the server has applied it.
+    void resize(uint16_t width, uint16_t height);
     uint32_t id() const { return window_; }
 
 private:

@@ -18,7 +18,10 @@ function(zemri_test)
   if(T_LABEL STREQUAL "gpu" OR T_LABEL STREQUAL "gui")
     list(APPEND env "VK_ICD_FILENAMES=/usr/share/vulkan/icd.d/lvp_icd.x86_64.json")
   endif()
+  # The variables are put in front of each test's command by env: as a test property their list
+  # would be split into separate properties on its way through the test discovery.
+  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${env}")
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT})
 endfunction()

@@ -19,6 +19,14 @@ constexpr std::u16string_view kDeviceLost =
 // signals long before; a broken one must not hang the program.
 constexpr uint64_t kWaitNanoseconds = 5'000'000'000;
 
+// The fatal path for a device that stopped working. Its message box runs an event loop; the paints
+// it delivers must not draw with the broken device, so they are held back.
+void end_on_lost_device(CZemriView& view)
+{
+    view.painting = true;
+    view.fatal(kDeviceLost);
+}
+
 bool acquired(VkResult result)
 {
     return result == VK_SUCCESS || result == VK_SUBOPTIMAL_KHR;
@@ -79,7 +87,7 @@ void CZemriView::ReDraw()
     const int32_t slot = r.frame_index;
     VkResult waited = vkWaitForFences(r.device, 1, &r.frame_fences[slot], VK_TRUE, kWaitNanoseconds);
     if (waited == VK_ERROR_DEVICE_LOST) {
-        return fatal(kDeviceLost);
+        return end_on_lost_device(*this);
     }
     if (waited != VK_SUCCESS) {
         return; // the slot is still busy: no frame this time
@@ -87,7 +95,7 @@ void CZemriView::ReDraw()
 
     const VkResult acquire = acquire_next_image();
     if (acquire == VK_ERROR_DEVICE_LOST) {
-        return fatal(kDeviceLost);
+        return end_on_lost_device(*this);
     }
     if (!acquired(acquire) || !commands_recorded || r.current_image >= r.swapchain_images.size()) {
         return; // the frame is abandoned; the slot's fence stays signalled
@@ -106,7 +114,7 @@ void CZemriView::ReDraw()
     submit.signalSemaphoreCount = 1;
     submit.pSignalSemaphores = &r.draw_complete[slot];
     if (vkQueueSubmit(r.graphics_queue, 1, &submit, r.frame_fences[slot]) == VK_ERROR_DEVICE_LOST) {
-        return fatal(kDeviceLost);
+        return end_on_lost_device(*this);
     }
 
     VkPresentInfoKHR present{};
@@ -126,7 +134,7 @@ void CZemriView::ReDraw()
         recover_lost_surface();
         ReSize(0);
     } else if (presented == VK_ERROR_DEVICE_LOST) {
-        return fatal(kDeviceLost);
+        return end_on_lost_device(*this);
     }
     trace(TraceArrow::leave, u"5-1", u"ReDraw", u"再描画");
 }
@@ -140,7 +148,7 @@ void CZemriView::ReDraw_pick_file()
         return;
     }
     if (vkWaitForFences(r.device, 1, &r.pick_fence, VK_TRUE, kWaitNanoseconds) != VK_SUCCESS) {
-        return fatal(kDeviceLost);
+        return end_on_lost_device(*this);
     }
     vkResetFences(r.device, 1, &r.pick_fence);
     VkSubmitInfo submit{};
@@ -149,7 +157,7 @@ void CZemriView::ReDraw_pick_file()
     submit.pCommandBuffers = &r.pick_cmd;
     if (vkQueueSubmit(r.graphics_queue, 1, &submit, r.pick_fence) != VK_SUCCESS ||
         vkWaitForFences(r.device, 1, &r.pick_fence, VK_TRUE, kWaitNanoseconds) != VK_SUCCESS) {
-        return fatal(kDeviceLost);
+        return end_on_lost_device(*this);
     }
     trace(TraceArrow::leave, u"5-1-B", u"ReDraw_pick_file", description);
 }

@@ -1,0 +1,123 @@
+#include "app/view_window.h"
+
+#include "view/zemri_view.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QExposeEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+xcb_connection_t* x11_connection()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+std::vector<std::u16string> local_files(const QMimeData* data)
+{
+    std::vector<std::u16string> paths;
+    if (data == nullptr || !data->hasUrls()) {
+        return paths;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            paths.push_back(url.toLocalFile().toStdU16String());
+        }
+    }
+    return paths;
+}
+
+} // namespace
+
+ViewWindow::ViewWindow(CZemriView* view) : view_(view)
+{
+    setSurfaceType(QSurface::RasterSurface);
+    setCursor(Qt::ArrowCursor);
+    // The native window must exist before the renderer makes its surface on it.
+    create();
+    if (view_ != nullptr) {
+        view_->xcb_connection = x11_connection();
+        view_->xcb_window = static_cast<uint32_t>(winId());
+    }
+}
+
+void ViewWindow::set_drop_handler(std::function<void(const std::vector<std::u16string>&)> handler)
+{
+    drop_handler_ = std::move(handler);
+}
+
+void ViewWindow::set_painted_handler(std::function<void()> handler) { painted_handler_ = std::move(handler); }
+
+QSize ViewWindow::device_size() const
+{
+    const qreal ratio = devicePixelRatio();
+    return QSize(static_cast<int>(std::lround(width() * ratio)), static_cast<int>(std::lround(height() * ratio)));
+}
+
+void ViewWindow::paint()
+{
+    if (view_ == nullptr || !isExposed()) {
+        return;
+    }
+    const QSize size = device_size();
+    try {
+        view_->OnPaint(size.width(), size.height());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zemri: drawing failed: %s\n", error.what());
+    }
+    if (painted_handler_) {
+        painted_handler_();
+    }
+}
+
+void ViewWindow::exposeEvent(QExposeEvent*)
+{
+    paint();
+}
+
+void ViewWindow::resizeEvent(QResizeEvent*)
+{
+    if (view_ != nullptr) {
+        const QSize size = device_size();
+        view_->OnSize(size.width(), size.height());
+    }
+}
+
+bool ViewWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::UpdateRequest:
+        paint();
+        return true;
+    case QEvent::DragEnter: {
+        auto* drag = static_cast<QDragEnterEvent*>(event);
+        if (!local_files(drag->mimeData()).empty()) {
+            drag->acceptProposedAction();
+        }
+        return true;
+    }
+    case QEvent::DragMove:
+        static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
+        return true;
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const std::vector<std::u16string> paths = local_files(drop->mimeData());
+        if (!paths.empty() && drop_handler_) {
+            drop->acceptProposedAction();
+            drop_handler_(paths);
+        }
+        return true;
+    }
+    default:
+        return QWindow::event(event);
+    }
+}

@@ -1,0 +1,41 @@
+// The window the view draws into: a QWindow without a backing store (Qt never paints it), placed in
+// the main frame through QWidget::createWindowContainer. It hands the renderer its X11 connection
+// and window, and passes paints and size changes to the view's handlers with sizes in device
+// pixels. Files dropped on it go to the frame's drop handling.
+#pragma once
+
+#include <QWindow>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CZemriView;
+
+class ViewWindow : public QWindow {
+    Q_OBJECT
+public:
+    explicit ViewWindow(CZemriView* view);
+
+    // The view stops receiving events (before it is destroyed).
+    void detach_view() { view_ = nullptr; }
+    // Receives the paths of files dropped on the window, in drop order.
+    void set_drop_handler(std::function<void(const std::vector<std::u16string>&)> handler);
+    // Runs after every paint handed to the view.
+    void set_painted_handler(std::function<void()> handler);
+
+    // The client size in device pixels.
+    QSize device_size() const;
+
+protected:
+    bool event(QEvent* event) override;
+    void exposeEvent(QExposeEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void paint();
+
+    CZemriView* view_;
+    std::function<void(const std::vector<std::u16string>&)> drop_handler_;
+    std::function<void()> painted_handler_;
+};

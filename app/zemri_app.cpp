@@ -1,0 +1,165 @@
+#include "app/zemri_app.h"
+
+#include "app/about_dialog.h"
+#include "app/last_path.h"
+#include "app/main_frame.h"
+#include "app/output_wnd.h"
+#include "app/profile.h"
+#include "app/view_window.h"
+#include "view/zemri_view.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <clocale>
+#include <cstdio>
+#include <vector>
+
+CZemriApp the_app;
+
+CZemriApp::CZemriApp() = default;
+
+// Reached at process end only when ExitInstance did not run (the fatal path ends the process from
+// inside the event loop): the renderer is released, the windows are left to the process's end.
+CZemriApp::~CZemriApp()
+{
+    view_.reset();
+    static_cast<void>(frame_.release());
+}
+
+void CZemriApp::keep_startup_paths(const QStringList& arguments)
+{
+    std::vector<std::u16string> texts;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        texts.push_back(arguments[i].toStdU16String());
+    }
+    const StartupPaths kept = collect_startup_paths(texts, QDir::currentPath().toStdU16String());
+    startup_path_count = static_cast<int32_t>(kept.paths.size());
+    for (size_t i = 0; i < kept.paths.size(); ++i) {
+        startup_paths[i] = kept.paths[i];
+    }
+    if (kept.dropped > 0) {
+        std::fprintf(stderr, "zemri: %zu paths beyond the first %zu were not opened\n", kept.dropped,
+                     kMaxStartupPaths);
+    }
+}
+
+bool CZemriApp::InitInstance(const QStringList& arguments)
+{
+    // Qt has set the process locale from the environment; numbers are read and written in C.
+    std::setlocale(LC_NUMERIC, "C");
+    QCoreApplication::setOrganizationName(QString::fromUtf8(kOrganisationName));
+    QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationName));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(kApplicationId));
+
+    view_ = std::make_unique<CZemriView>();
+    if (qEnvironmentVariableIntValue(kValidationVariable) != 0) {
+        view_->debug_switch = 1;
+    }
+    frame_ = std::make_unique<CMainFrame>();
+    view_->ui = &frame_->ui_services();
+    view_->model_set.ui = &frame_->ui_services();
+    view_->host = this;
+
+    keep_startup_paths(arguments);
+
+    view_window_ = new ViewWindow(view_.get());
+    QWidget* container = QWidget::createWindowContainer(view_window_, frame_.get());
+    container->setFocusPolicy(Qt::StrongFocus);
+    container->setAcceptDrops(true);
+    frame_->set_view_window(container);
+    frame_->view = view_.get();
+    frame_->model_set = &view_->model_set;
+    frame_->output_pane->set_model_set(&view_->model_set);
+    view_window_->set_drop_handler([this](const std::vector<std::u16string>& paths) { frame_->OnDropFiles(paths); });
+    view_window_->set_painted_handler([this] { after_paint(); });
+
+    frame_->show();
+    return true;
+}
+
+int CZemriApp::ExitInstance(int exit_code)
+{
+    // The renderer goes while its window still exists; then the windows.
+    if (view_window_ != nullptr) {
+        view_window_->detach_view();
+    }
+    if (frame_ != nullptr) {
+        frame_->view = nullptr;
+        frame_->model_set = nullptr;
+        frame_->output_pane->set_model_set(nullptr);
+    }
+    view_.reset();
+    frame_.reset();
+    view_window_ = nullptr;
+    return exit_code;
+}
+
+void CZemriApp::OnAppAbout()
+{
+    CAboutDlg about(frame_.get());
+    about.exec();
+}
+
+void CZemriApp::after_paint()
+{
+    if (view_ == nullptr || frame_ == nullptr) {
+        return;
+    }
+    // The device lines the renderer wrote at its bring-up go to the output pane once.
+    if (!device_lines_shown_ && view_->vulkan_ready) {
+        device_lines_shown_ = true;
+        frame_->output_pane->system_lines = view_->system_lines;
+        frame_->output_pane->fill_system_list();
+    }
+    if (!first_frame_marked_ && view_->frames_presented > 0) {
+        first_frame_marked_ = true;
+        const QByteArray mark = qgetenv(kFirstFrameMarkVariable);
+        if (!mark.isEmpty()) {
+            QFile file(QString::fromLocal8Bit(mark));
+            static_cast<void>(file.open(QIODevice::WriteOnly));
+        }
+    }
+}
+
+int CZemriApp::profile_int(std::string_view entry, int fallback)
+{
+    return ::profile_int(kSettingsSection, std::string(entry).c_str(), fallback);
+}
+
+std::u16string CZemriApp::profile_string(std::string_view entry)
+{
+    return ::profile_string(kSettingsSection, std::string(entry).c_str()).toStdU16String();
+}
+
+void CZemriApp::remember_folder_of(std::u16string_view model_path) { ::remember_folder_of(model_path); }
+
+std::span<const std::u16string> CZemriApp::startup_model_paths()
+{
+    return std::span<const std::u16string>(startup_paths.data(), static_cast<size_t>(startup_path_count));
+}
+
+std::u16string CZemriApp::program_folder() { return QCoreApplication::applicationDirPath().toStdU16String(); }
+
+bool CZemriApp::file_exists(std::u16string_view path)
+{
+    return QFileInfo(QString::fromStdU16String(std::u16string(path))).isFile();
+}
+
+void CZemriApp::show_model_information()
+{
+    if (frame_ != nullptr) {
+        frame_->output_pane->show_model_information();
+    }
+}
+
+void CZemriApp::invalidate()
+{
+    if (view_window_ != nullptr) {
+        view_window_->requestUpdate();
+    }
+}

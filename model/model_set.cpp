@@ -68,6 +68,7 @@ void ModelSet::clear()
     selected_model = -1;
     total_box = empty_box();
     union_box = empty_box();
+    ++generation;
 }
 
 bool ModelSet::add_file(std::u16string path, bool* grew)
@@ -85,6 +86,7 @@ bool ModelSet::add_file(std::u16string path, bool* grew)
         }
     }
     const int32_t index = model_count;
+    ++generation;
     if (!read_stl(index, path))
         return false;
 

@@ -125,4 +125,8 @@ struct ModelSet {
 
     // Where messages, repaint requests and progress windows go; the frame sets its own.
     UiServices* ui;
+
+    // Changes whenever models are loaded or cleared: what was uploaded from the store at one value
+    // is still current while it holds.
+    uint64_t generation = 0;
 };

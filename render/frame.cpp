@@ -7,6 +7,9 @@
 #include "view/zemri_view.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <utility>
 #include <string_view>
 
 namespace {
@@ -30,6 +33,37 @@ void end_on_lost_device(CZemriView& view)
 bool acquired(VkResult result)
 {
     return result == VK_SUCCESS || result == VK_SUBOPTIMAL_KHR;
+}
+
+// The slots filled from the model store alone, and the draft and section results computed from
+// them (the compute passes of a rebuild write those again).
+constexpr VertexBufferSlot kModelSlots[] = {
+    VertexBufferSlot::stl,
+    VertexBufferSlot::stl_draft,
+    VertexBufferSlot::stl_draft_inv,
+    VertexBufferSlot::stl_pick_facet_A,
+    VertexBufferSlot::stl_pick_facet_B,
+    VertexBufferSlot::sectionLine_pick_facet_A,
+    VertexBufferSlot::sectionLine_pick_facet_B,
+    VertexBufferSlot::section_line,
+};
+using HeldModelBuffers = std::array<GpuBuffer, std::size(kModelSlots)>;
+
+// Takes the model buffers out of the table, so that a clear function leaves them alone.
+HeldModelBuffers hold_model_buffers(VertexBufferTable& table)
+{
+    HeldModelBuffers held{};
+    for (size_t i = 0; i < held.size(); ++i) {
+        held[i] = std::exchange(table[kModelSlots[i]], GpuBuffer{});
+    }
+    return held;
+}
+
+void return_model_buffers(VertexBufferTable& table, const HeldModelBuffers& held)
+{
+    for (size_t i = 0; i < held.size(); ++i) {
+        table[kModelSlots[i]] = held[i];
+    }
 }
 
 } // namespace
@@ -218,11 +252,25 @@ void CZemriView::ReSize(int32_t fit)
     ubo.mvp = model_view_projection(camera.projection, camera.view, camera.model, camera.model2);
     ubo.mv = model_view(camera.view, camera.model, camera.model2);
 
+    // Model buffers uploaded from the models as they are now stay through the clear: a view change
+    // draws the same models.
+    const bool keep_models = model_set.model_count > 0 && uploaded_model_generation == model_set.generation &&
+                             !vertex_buffers[VertexBufferSlot::stl].empty();
+    HeldModelBuffers held{};
+    if (keep_models) {
+        held = hold_model_buffers(vertex_buffers);
+    }
     if (r.full_rebuild) {
         clear_for_fit();
-        prepare();
     } else {
         clear_for_window_resize();
+    }
+    if (keep_models) {
+        return_model_buffers(vertex_buffers, held);
+    }
+    if (r.full_rebuild) {
+        prepare();
+    } else {
         prepare_for_window_resize();
     }
     trace(TraceArrow::leave, u"5-2", u"ReSize", u"リサイズ時の処理");

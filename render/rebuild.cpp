@@ -11,6 +11,25 @@ bool may_rebuild(const CZemriView& view)
     return view.vulkan_ready && window_has_area(view.nav.window_width, view.nav.window_height);
 }
 
+// Runs an upload into a slot unless the slot kept its buffer across the clear, which it does only
+// while the models it was uploaded from are unchanged.
+void upload_unless_kept(CZemriView& view, VertexBufferSlot slot, void (CZemriView::*upload)())
+{
+    if (view.vertex_buffers[slot].empty()) {
+        (view.*upload)();
+    }
+}
+
+void upload_pick_colours(CZemriView& view)
+{
+    upload_unless_kept(view, VertexBufferSlot::stl_pick_facet_A, &CZemriView::prepare_vertex_buffer_stl_pick_facet_A);
+    upload_unless_kept(view, VertexBufferSlot::stl_pick_facet_B, &CZemriView::prepare_vertex_buffer_stl_pick_facet_B);
+    upload_unless_kept(view, VertexBufferSlot::sectionLine_pick_facet_A,
+                       &CZemriView::prepare_vertex_buffer_sectionLine_pick_facet_A);
+    upload_unless_kept(view, VertexBufferSlot::sectionLine_pick_facet_B,
+                       &CZemriView::prepare_vertex_buffer_sectionLine_pick_facet_B);
+}
+
 } // namespace
 
 void CZemriView::allocate_command_buffers()
@@ -45,7 +64,7 @@ void CZemriView::prepare()
     prepare_select_image();
     prepare_update_uniform_buffer();
     if (models) {
-        prepare_vertex_buffer_stl();
+        upload_unless_kept(*this, VertexBufferSlot::stl, &CZemriView::prepare_vertex_buffer_stl);
     }
     // The gizmo, origin, caption and box builders run here.
     if (models) {
@@ -54,10 +73,7 @@ void CZemriView::prepare()
     }
     // The gradation bar builders run here.
     if (models) {
-        prepare_vertex_buffer_stl_pick_facet_A();
-        prepare_vertex_buffer_stl_pick_facet_B();
-        prepare_vertex_buffer_sectionLine_pick_facet_A();
-        prepare_vertex_buffer_sectionLine_pick_facet_B();
+        upload_pick_colours(*this);
         prepare_vertex_buffer_section_line();
         prepare_vertex_buffer_section_base_line_A();
         // The section reference-line pick lines and the dimension builder run here.
@@ -68,6 +84,9 @@ void CZemriView::prepare()
     // The draft and section compute passes run here, once the descriptor sets hold their buffers.
     prepare_framebuffers();
     prepare_framebuffers_select_mode();
+    if (models) {
+        uploaded_model_generation = model_set.generation;
+    }
 
     draw_build_cmd_all();
     renderer.current_image = 0;
@@ -89,10 +108,7 @@ void CZemriView::prepare_for_window_resize()
     prepare_update_uniform_buffer();
     // The gizmo letters, origin letters and caption builders run here: they are placed in pixels.
     if (model_set.model_count != 0) {
-        prepare_vertex_buffer_stl_pick_facet_A();
-        prepare_vertex_buffer_stl_pick_facet_B();
-        prepare_vertex_buffer_sectionLine_pick_facet_A();
-        prepare_vertex_buffer_sectionLine_pick_facet_B();
+        upload_pick_colours(*this);
         // The dimension builder runs here.
     }
     allocate_command_buffers();

@@ -254,4 +254,7 @@ public:
     // A paint is running; a paint that arrived meanwhile is asked for again when it ends.
     bool painting = false;
     bool paint_again = false;
+    // The store's generation the model buffers were uploaded from. While it is the store's, a fit
+    // or a resize keeps those buffers instead of uploading the same contents again.
+    uint64_t uploaded_model_generation = UINT64_MAX;
 };

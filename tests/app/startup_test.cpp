@@ -529,6 +529,48 @@ TEST_F(StartupTest, APaintArrivingDuringTheFirstPaintWaitsForIt)
     view().host = app_.get();
 }
 
+TEST_F(StartupTest, AFitOrResizeKeepsTheModelBuffersOfUnchangedModels)
+{
+    const std::u16string cube = dir_.write("cube.stl", stl_fixtures::binary_stl_bytes(stl_fixtures::unit_cube_facets()));
+    start({QString::fromStdU16String(cube)});
+    CZemriView& v = view();
+    const auto handle = [&](VertexBufferSlot slot) { return v.vertex_buffers[slot].buffer; };
+    const VkBuffer facets = handle(VertexBufferSlot::stl);
+    const VkBuffer picks = handle(VertexBufferSlot::stl_pick_facet_A);
+    ASSERT_NE(facets, VK_NULL_HANDLE);
+    const int x = width() / 2 + std::min(width(), height()) / 7;
+
+    v.ReSize(1);
+    v.ReDraw();
+    EXPECT_EQ(handle(VertexBufferSlot::stl), facets) << "a fit of the same models";
+    EXPECT_EQ(handle(VertexBufferSlot::stl_pick_facet_A), picks);
+    EXPECT_TRUE(pixel_becomes(x, height() / 2, is_model_blue)) << pixel(x, height() / 2);
+
+    v.ReSize(0);
+    v.ReDraw();
+    EXPECT_EQ(handle(VertexBufferSlot::stl), facets) << "a resize of the same models";
+    EXPECT_EQ(handle(VertexBufferSlot::stl_pick_facet_A), picks);
+    EXPECT_TRUE(pixel_becomes(x, height() / 2, is_model_blue)) << pixel(x, height() / 2);
+
+    // Another model: everything is uploaded from the store again, both models are drawn.
+    const std::u16string plate = dir_.write("plate.stl", stl_fixtures::binary_stl_bytes(plate_facets(true)));
+    ASSERT_TRUE(v.model_set.add_file(plate));
+    v.ReSize(1);
+    v.ReDraw();
+    EXPECT_EQ(v.uploaded_model_generation, v.model_set.generation);
+    EXPECT_EQ(v.vertex_buffers[VertexBufferSlot::stl].capacity, 14u * 72u);
+    // The plate (10 wide, around the origin) now fills the middle; the cube lies off it.
+    EXPECT_TRUE(pixel_becomes(width() / 2 - 30, height() / 2 + 30, is_model_blue));
+
+    // Cleared: nothing is drawn.
+    v.model_set.clear();
+    v.nav.camera = CameraMatrices{};
+    v.ReSize(1);
+    v.ReDraw();
+    EXPECT_TRUE(v.vertex_buffers[VertexBufferSlot::stl].empty());
+    EXPECT_TRUE(pixel_becomes(width() / 2, height() / 2, is_background));
+}
+
 TEST(ViewBeforeFirstPaint, RendererCallsOnlyKeepTheSettings)
 {
     CZemriView view;

@@ -159,3 +159,27 @@ const RibbonElement* find_ribbon_element(int32_t id)
             return &element;
     return nullptr;
 }
+
+std::string command_handler_name(std::string_view id_name)
+{
+    constexpr std::string_view kPrefix = "ID_";
+    if (id_name.substr(0, kPrefix.size()) == kPrefix)
+        id_name.remove_prefix(kPrefix.size());
+    std::string name = "On";
+    bool word_start = true;
+    for (char c : id_name) {
+        if (c == '_') {
+            word_start = true;
+            continue;
+        }
+        const bool upper = c >= 'A' && c <= 'Z';
+        const bool lower = c >= 'a' && c <= 'z';
+        if (word_start && lower)
+            c = char(c - 'a' + 'A');
+        else if (!word_start && upper)
+            c = char(c - 'A' + 'a');
+        name.push_back(c);
+        word_start = false;
+    }
+    return name;
+}

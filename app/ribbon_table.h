@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 // Command ids of the ribbon.
 inline constexpr int32_t ID_APP_ABOUT = 57664;
@@ -115,3 +117,7 @@ const RibbonExtraButton& about_button();
 
 // The element with this id, or nullptr.
 const RibbonElement* find_ribbon_element(int32_t id);
+
+// The name of an id's command handler: On, then the id's words without "ID_", each capitalised,
+// e.g. "ID_SECTION_XY" gives "OnSectionXy".
+std::string command_handler_name(std::string_view id_name);

@@ -1,0 +1,355 @@
+#include "app/main_frame.h"
+
+#include "app/apply_visual_style.h"
+#include "app/last_path.h"
+#include "app/profile.h"
+#include "app/qt_file_dialog_provider.h"
+#include "app/ribbon_bar.h"
+#include "app/ribbon_icons.h"
+#include "app/ribbon_table.h"
+#include "app/save_command.h"
+#include "app/visual_style.h"
+#include "model/model_set.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QUrl>
+
+#include <array>
+#include <cstdio>
+#include <ctime>
+#include <exception>
+
+namespace {
+
+// Size of the frame when it first opens.
+constexpr QSize kInitialSize(1280, 800);
+// Text of a command that failed unexpectedly.
+constexpr std::u16string_view kCommandFailedMessage = u"コマンドを実行できませんでした。";
+
+using Handler = void (CMainFrame::*)();
+
+struct CommandHandler {
+    int32_t id;
+    const char* name;
+    Handler handler;
+};
+
+#define ZEMRI_HANDLER(id, member) CommandHandler{id, #member, &CMainFrame::member}
+
+const std::array kHandlers = {
+    ZEMRI_HANDLER(ID_APP_EXIT, OnAppExit),
+    ZEMRI_HANDLER(ID_APP_ABOUT, OnAppAbout),
+    ZEMRI_HANDLER(ID_FILE_OPEN_STL, OnFileOpenStl),
+    ZEMRI_HANDLER(ID_FILE_SAVE_STL, OnFileSaveStl),
+    ZEMRI_HANDLER(ID_FILE_SAVE_STL_ASCII, OnFileSaveStlAscii),
+    ZEMRI_HANDLER(ID_FILE_SAVE_STL_BINARY, OnFileSaveStlBinary),
+    ZEMRI_HANDLER(ID_FILE_SAVE_IGES, OnFileSaveIges),
+    ZEMRI_HANDLER(ID_VIEW_CLEAR, OnViewClear),
+    ZEMRI_HANDLER(ID_VIEW_FIT, OnViewFit),
+    ZEMRI_HANDLER(ID_VIEW_COORDINATE, OnViewCoordinate),
+    ZEMRI_HANDLER(ID_VIEW_ORIGIN, OnViewOrigin),
+    ZEMRI_HANDLER(ID_VIEW_WIREFRAME, OnViewWireframe),
+    ZEMRI_HANDLER(ID_VIEW_HLR, OnViewHlr),
+    ZEMRI_HANDLER(ID_VIEW_SHADING, OnViewShading),
+    ZEMRI_HANDLER(ID_VIEW_SHADING_WIRE, OnViewShadingWire),
+    ZEMRI_HANDLER(ID_VIEW_BOUNDING_ALL, OnViewBoundingAll),
+    ZEMRI_HANDLER(ID_VIEW_BOUNDING_SEL, OnViewBoundingSel),
+    ZEMRI_HANDLER(ID_VIEW_BOUNDING_EACH, OnViewBoundingEach),
+    ZEMRI_HANDLER(ID_VIEW_DIMENSION_ENABLE, OnViewDimensionEnable),
+    ZEMRI_HANDLER(ID_VIEW_DIMENSION_ALL, OnViewDimensionAll),
+    ZEMRI_HANDLER(ID_VIEW_DIMENSION_SEL, OnViewDimensionSel),
+    ZEMRI_HANDLER(ID_VIEW_DIMENSION_EACH, OnViewDimensionEach),
+    ZEMRI_HANDLER(ID_VIEW_DIMENSION_FIX, OnViewDimensionFix),
+    ZEMRI_HANDLER(ID_SETTING_HEIGHT_DIRECTION_X, OnSettingHeightDirectionX),
+    ZEMRI_HANDLER(ID_SETTING_HEIGHT_DIRECTION_Y, OnSettingHeightDirectionY),
+    ZEMRI_HANDLER(ID_SETTING_HEIGHT_DIRECTION_Z, OnSettingHeightDirectionZ),
+    ZEMRI_HANDLER(ID_SECTION_XY, OnSectionXy),
+    ZEMRI_HANDLER(ID_SECTION_YZ, OnSectionYz),
+    ZEMRI_HANDLER(ID_SECTION_ZX, OnSectionZx),
+    ZEMRI_HANDLER(ID_SECTION_INVERSE, OnSectionInverse),
+    ZEMRI_HANDLER(ID_SECTION_COMBO, OnSectionCombo),
+    ZEMRI_HANDLER(ID_MEASURE_POINT, OnMeasurePoint),
+    ZEMRI_HANDLER(ID_MEASURE_DISTANCE_A, OnMeasureDistanceA),
+    ZEMRI_HANDLER(ID_MEASURE_DISTANCE_B, OnMeasureDistanceB),
+    ZEMRI_HANDLER(ID_MEASURE_DISTANCE_C, OnMeasureDistanceC),
+    ZEMRI_HANDLER(ID_MEASURE_RADIUS, OnMeasureRadius),
+    ZEMRI_HANDLER(ID_MEASURE_DIAMETER, OnMeasureDiameter),
+    ZEMRI_HANDLER(ID_MEASURE_ANGLE_A, OnMeasureAngleA),
+    ZEMRI_HANDLER(ID_MEASURE_ANGLE_B, OnMeasureAngleB),
+    ZEMRI_HANDLER(ID_MEASURE_ANGLE_C, OnMeasureAngleC),
+    ZEMRI_HANDLER(ID_DRAFT_X, OnDraftX),
+    ZEMRI_HANDLER(ID_DRAFT_Y, OnDraftY),
+    ZEMRI_HANDLER(ID_DRAFT_Z, OnDraftZ),
+    ZEMRI_HANDLER(ID_DRAFT_INVERSE, OnDraftInverse),
+    ZEMRI_HANDLER(ID_SETTING_BACKFACE_HIDDEN, OnSettingBackfaceHidden),
+    ZEMRI_HANDLER(ID_SETTING_BACKFACE_MODEL, OnSettingBackfaceModel),
+    ZEMRI_HANDLER(ID_SETTING_BACKFACE_RED, OnSettingBackfaceRed),
+    ZEMRI_HANDLER(ID_SETTING_MOUSE_CENTER_A, OnSettingMouseCenterA),
+    ZEMRI_HANDLER(ID_SETTING_MOUSE_CENTER_B, OnSettingMouseCenterB),
+    ZEMRI_HANDLER(ID_SETTING_MOUSE_WHEEL_A, OnSettingMouseWheelA),
+    ZEMRI_HANDLER(ID_SETTING_MOUSE_WHEEL_B, OnSettingMouseWheelB),
+};
+
+#undef ZEMRI_HANDLER
+
+const CommandHandler* find_handler(int32_t id)
+{
+    for (const CommandHandler& entry : kHandlers)
+        if (entry.id == id)
+            return &entry;
+    return nullptr;
+}
+
+// The local files among the dropped URLs, in drop order.
+std::vector<std::u16string> local_paths(const QMimeData* data)
+{
+    std::vector<std::u16string> paths;
+    if (data == nullptr)
+        return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile().toStdU16String());
+    return paths;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), ui_services_(this)
+{
+    app_look = profile_int(kWorkspaceSection, kApplicationLookEntry, kDefaultApplicationLook);
+    setWindowTitle(QString::fromUtf8(kFrameTitle));
+    setWindowIcon(application_button_image());
+    setAcceptDrops(true);
+    resize(kInitialSize);
+    set_file_dialogs(nullptr);
+
+    create_ribbon();
+    create_status_bar();
+    create_output_pane();
+    create_view_placeholder();
+    OnApplicationLook(app_look);
+
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        idle_connection_ = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { update_command_ui(); });
+}
+
+CMainFrame::~CMainFrame() { disconnect(idle_connection_); }
+
+void CMainFrame::create_ribbon()
+{
+    ribbon_bar = new RibbonBar(this);
+    setMenuWidget(ribbon_bar);
+    connect(ribbon_bar, &RibbonBar::command, this, [this](int id) { run_command(id); });
+}
+
+void CMainFrame::create_status_bar()
+{
+    status_bar = new QStatusBar(this);
+    setStatusBar(status_bar);
+    status_text = QString::fromUtf8(kStatusHint);
+    status_pane = new QLabel(status_text, status_bar);
+    status_pane->setObjectName(QStringLiteral("status_pane"));
+    status_bar->addWidget(status_pane, 1);
+}
+
+void CMainFrame::create_output_pane()
+{
+    output_pane = new COutputWnd(this);
+    output_pane->setWindowIcon(output_pane_image());
+    addDockWidget(Qt::BottomDockWidgetArea, output_pane);
+}
+
+void CMainFrame::create_view_placeholder()
+{
+    auto* placeholder = new QWidget(this);
+    placeholder->setObjectName(QStringLiteral("view_placeholder"));
+    placeholder->setMinimumSize(200, 150);
+    setCentralWidget(placeholder);
+}
+
+void CMainFrame::set_view_window(QWidget* view_window)
+{
+    if (view_window == nullptr)
+        return;
+    setCentralWidget(view_window);
+    setFocusProxy(view_window);
+}
+
+void CMainFrame::set_file_dialogs(FileDialogProvider* dialogs)
+{
+    if (dialogs != nullptr) {
+        file_dialogs_ = dialogs;
+        return;
+    }
+    if (!own_file_dialogs_)
+        own_file_dialogs_ = std::make_unique<QtFileDialogProvider>(this);
+    file_dialogs_ = own_file_dialogs_.get();
+}
+
+FileDialogProvider& CMainFrame::file_dialogs() { return *file_dialogs_; }
+
+void CMainFrame::set_command_settings_source(std::function<CommandSettings()> source)
+{
+    command_settings_source_ = std::move(source);
+    update_command_ui();
+}
+
+void CMainFrame::update_command_ui()
+{
+    CommandSettings settings;
+    if (command_settings_source_)
+        settings = command_settings_source_();
+    else if (model_set != nullptr)
+        settings.selected_model = model_set->selected_model;
+    ribbon_bar->apply_command_ui(settings);
+}
+
+void CMainFrame::run_command(int32_t id)
+{
+    const CommandHandler* entry = find_handler(id);
+    if (entry == nullptr)
+        return;
+    try {
+        (this->*(entry->handler))();
+    } catch (const std::exception& error) {
+        ui_services_.show_message(kCommandFailedMessage);
+        std::fprintf(stderr, "%s: %s\n", entry->name, error.what());
+    } catch (...) {
+        ui_services_.show_message(kCommandFailedMessage);
+    }
+    update_command_ui();
+}
+
+bool CMainFrame::has_command_handler(int32_t id) { return find_handler(id) != nullptr; }
+
+std::string CMainFrame::command_handler_of(int32_t id)
+{
+    const CommandHandler* entry = find_handler(id);
+    return entry ? entry->name : "";
+}
+
+void CMainFrame::set_drop_handler(std::function<void(const std::vector<std::u16string>&)> handler)
+{
+    drop_handler_ = std::move(handler);
+}
+
+void CMainFrame::OnDropFiles(const std::vector<std::u16string>& paths)
+{
+    if (drop_handler_)
+        drop_handler_(paths);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!local_paths(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const std::vector<std::u16string> paths = local_paths(event->mimeData());
+    if (paths.empty())
+        return;
+    event->acceptProposedAction();
+    activateWindow();
+    try {
+        OnDropFiles(paths);
+    } catch (...) {
+        ui_services_.show_message(kCommandFailedMessage);
+    }
+}
+
+void CMainFrame::OnApplicationLook(int32_t id)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    app_look = id;
+    apply_visual_style(id);
+    update();
+    write_profile_int(kWorkspaceSection, kApplicationLookEntry, id);
+    QApplication::restoreOverrideCursor();
+}
+
+// ---- application commands ----
+
+void CMainFrame::OnAppExit() { close(); }
+
+// The about box belongs to the application object.
+void CMainFrame::OnAppAbout() {}
+
+// ---- file commands ----
+
+void CMainFrame::OnFileOpenStl() {}
+
+// The split button only opens its menu.
+void CMainFrame::OnFileSaveStl() {}
+
+void CMainFrame::save_selected(SaveFormat format)
+{
+    if (model_set == nullptr)
+        return;
+    save_selected_model(*model_set, format, file_dialogs(), ui_services_, dialog_start_folder(), std::time(nullptr));
+}
+
+void CMainFrame::OnFileSaveStlAscii() { save_selected(SaveFormat::stl_ascii); }
+void CMainFrame::OnFileSaveStlBinary() { save_selected(SaveFormat::stl_binary); }
+void CMainFrame::OnFileSaveIges() { save_selected(SaveFormat::iges); }
+
+void CMainFrame::OnViewClear() {}
+void CMainFrame::OnViewFit() {}
+
+// ---- display, box, dimension and height commands: they act on the view ----
+
+void CMainFrame::OnViewCoordinate() {}
+void CMainFrame::OnViewOrigin() {}
+void CMainFrame::OnViewWireframe() {}
+void CMainFrame::OnViewHlr() {}
+void CMainFrame::OnViewShading() {}
+void CMainFrame::OnViewShadingWire() {}
+void CMainFrame::OnViewBoundingAll() {}
+void CMainFrame::OnViewBoundingSel() {}
+void CMainFrame::OnViewBoundingEach() {}
+void CMainFrame::OnViewDimensionEnable() {}
+void CMainFrame::OnViewDimensionAll() {}
+void CMainFrame::OnViewDimensionSel() {}
+void CMainFrame::OnViewDimensionEach() {}
+void CMainFrame::OnViewDimensionFix() {}
+void CMainFrame::OnSettingHeightDirectionX() {}
+void CMainFrame::OnSettingHeightDirectionY() {}
+void CMainFrame::OnSettingHeightDirectionZ() {}
+
+// ---- section commands ----
+
+void CMainFrame::OnSectionXy() {}
+void CMainFrame::OnSectionYz() {}
+void CMainFrame::OnSectionZx() {}
+void CMainFrame::OnSectionInverse() {}
+void CMainFrame::OnSectionCombo() {}
+
+// ---- measure, draft, back-face and mouse-direction commands ----
+
+void CMainFrame::OnMeasurePoint() {}
+void CMainFrame::OnMeasureDistanceA() {}
+void CMainFrame::OnMeasureDistanceB() {}
+void CMainFrame::OnMeasureDistanceC() {}
+void CMainFrame::OnMeasureRadius() {}
+void CMainFrame::OnMeasureDiameter() {}
+void CMainFrame::OnMeasureAngleA() {}
+void CMainFrame::OnMeasureAngleB() {}
+void CMainFrame::OnMeasureAngleC() {}
+void CMainFrame::OnDraftX() {}
+void CMainFrame::OnDraftY() {}
+void CMainFrame::OnDraftZ() {}
+void CMainFrame::OnDraftInverse() {}
+void CMainFrame::OnSettingBackfaceHidden() {}
+void CMainFrame::OnSettingBackfaceModel() {}
+void CMainFrame::OnSettingBackfaceRed() {}
+void CMainFrame::OnSettingMouseCenterA() {}
+void CMainFrame::OnSettingMouseCenterB() {}
+void CMainFrame::OnSettingMouseWheelA() {}
+void CMainFrame::OnSettingMouseWheelB() {}

@@ -1,0 +1,145 @@
+// The main window: the ribbon at the top, the view in the middle, the output pane docked at the
+// bottom and a status bar with the operation hint. Every ribbon command arrives here by its id and
+// goes to its handler; the handlers reach the view through `view`.
+#pragma once
+
+#include "app/command_state.h"
+#include "app/output_wnd.h"
+#include "app/qt_ui_services.h"
+#include "app/save_name.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CZemriView;
+class FileDialogProvider;
+class QLabel;
+class QStatusBar;
+class RibbonBar;
+struct ModelSet;
+
+// The status bar's operation hint; the blanks are ideographic spaces.
+inline constexpr const char* kStatusHint =
+    "操作方法　：　【回転】左ドラッグ　　【移動】右ドラッグ　　【拡縮】中央ドラッグorホイール　　【中心】右クリック　　"
+    "【断面移動】Ctrl+左ドラッグ";
+inline constexpr const char* kFrameTitle = "Zemri V2";
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Puts the view's window into the middle of the frame.
+    void set_view_window(QWidget* view_window);
+    // Replaces the file dialogs (tests answer them); nullptr restores Qt's own.
+    void set_file_dialogs(FileDialogProvider* dialogs);
+    FileDialogProvider& file_dialogs();
+    QtUiServices& ui_services() { return ui_services_; }
+
+    // Where the update rules read the view's settings; until set, the view's start values.
+    void set_command_settings_source(std::function<CommandSettings()> source);
+    // Sets every button's check mark and enabled state; runs whenever the event loop goes idle.
+    void update_command_ui();
+
+    // Runs the handler of a command id. A handler's failure is shown and leaves the program running.
+    void run_command(int32_t id);
+    // Whether an id has a command handler here, and that handler's name.
+    static bool has_command_handler(int32_t id);
+    static std::string command_handler_of(int32_t id);
+
+    // Receives the dropped files' paths, in drop order.
+    void set_drop_handler(std::function<void(const std::vector<std::u16string>&)> handler);
+    void OnDropFiles(const std::vector<std::u16string>& paths);
+
+    // Switches the visual style and stores it as "ApplicationLook".
+    void OnApplicationLook(int32_t id);
+
+    // The view; set once by the application's start-up.
+    CZemriView* view = nullptr;
+    // The view's model store, set together with the view.
+    ModelSet* model_set = nullptr;
+    int32_t app_look = 0;
+
+    RibbonBar* ribbon_bar = nullptr;
+    QStatusBar* status_bar = nullptr;
+    COutputWnd* output_pane = nullptr;
+    QLabel* status_pane = nullptr;
+    QString status_text;
+
+public slots:
+    void OnAppExit();
+    void OnAppAbout();
+    void OnFileOpenStl();
+    void OnFileSaveStl();
+    void OnFileSaveStlAscii();
+    void OnFileSaveStlBinary();
+    void OnFileSaveIges();
+    void OnViewClear();
+    void OnViewFit();
+    void OnViewCoordinate();
+    void OnViewOrigin();
+    void OnViewWireframe();
+    void OnViewHlr();
+    void OnViewShading();
+    void OnViewShadingWire();
+    void OnViewBoundingAll();
+    void OnViewBoundingSel();
+    void OnViewBoundingEach();
+    void OnViewDimensionEnable();
+    void OnViewDimensionAll();
+    void OnViewDimensionSel();
+    void OnViewDimensionEach();
+    void OnViewDimensionFix();
+    void OnSettingHeightDirectionX();
+    void OnSettingHeightDirectionY();
+    void OnSettingHeightDirectionZ();
+    void OnSectionXy();
+    void OnSectionYz();
+    void OnSectionZx();
+    void OnSectionInverse();
+    void OnSectionCombo();
+    void OnMeasurePoint();
+    void OnMeasureDistanceA();
+    void OnMeasureDistanceB();
+    void OnMeasureDistanceC();
+    void OnMeasureRadius();
+    void OnMeasureDiameter();
+    void OnMeasureAngleA();
+    void OnMeasureAngleB();
+    void OnMeasureAngleC();
+    void OnDraftX();
+    void OnDraftY();
+    void OnDraftZ();
+    void OnDraftInverse();
+    void OnSettingBackfaceHidden();
+    void OnSettingBackfaceModel();
+    void OnSettingBackfaceRed();
+    void OnSettingMouseCenterA();
+    void OnSettingMouseCenterB();
+    void OnSettingMouseWheelA();
+    void OnSettingMouseWheelB();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void create_ribbon();
+    void create_status_bar();
+    void create_output_pane();
+    void create_view_placeholder();
+    void save_selected(SaveFormat format);
+
+    QtUiServices ui_services_;
+    std::unique_ptr<FileDialogProvider> own_file_dialogs_;
+    FileDialogProvider* file_dialogs_ = nullptr;
+    std::function<CommandSettings()> command_settings_source_;
+    std::function<void(const std::vector<std::u16string>&)> drop_handler_;
+    QMetaObject::Connection idle_connection_;
+};

@@ -1,0 +1,97 @@
+#include "app/progress_window.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <algorithm>
+
+namespace {
+
+// The window's layout in dialog units: a quarter of the average character width horizontally
+// and an eighth of the line height vertically.
+constexpr int kWidthUnits = 203;
+constexpr int kHeightUnits = 35;
+constexpr int kLeftUnits = 40;
+constexpr int kTopUnits = 120;
+constexpr QRect kBarUnits{24, 7, 158, 11};
+constexpr QRect kZeroUnits{19, 20, 8, 8};
+constexpr QRect kCountUnits{136, 20, 60, 8};
+constexpr int kBarMinimum = 0;
+constexpr int kBarMaximum = 100;
+
+struct DialogUnits {
+    double x;
+    double y;
+    QRect to_pixels(const QRect& units) const
+    {
+        return QRect(int(units.x() * x), int(units.y() * y), int(units.width() * x), int(units.height() * y));
+    }
+};
+
+DialogUnits dialog_units(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    return {std::max(1, metrics.averageCharWidth()) / 4.0, std::max(1, metrics.height()) / 8.0};
+}
+
+} // namespace
+
+ProgressWindow::ProgressWindow(ProgressKind kind, std::u16string_view count_text, QWidget* owner)
+    : QDialog(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      bar_(new QProgressBar(this)),
+      zero_label_(new QLabel(QStringLiteral("0"), this)),
+      count_label_(new QLabel(this))
+{
+    setWindowTitle(QString::fromUtf8(kind == ProgressKind::load ? kLoadProgressTitle : kSaveProgressTitle));
+    setModal(false);
+    bar_->setRange(kBarMinimum, kBarMaximum);
+    bar_->setValue(kBarMinimum);
+    bar_->setTextVisible(false);
+    zero_label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    count_label_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    count_label_->setText(QString::fromUtf16(count_text.data(), qsizetype(count_text.size())));
+    place_controls();
+}
+
+void ProgressWindow::place_controls()
+{
+    const DialogUnits units = dialog_units(font());
+    setFixedSize(units.to_pixels(QRect(0, 0, kWidthUnits, kHeightUnits)).size());
+    bar_->setGeometry(units.to_pixels(kBarUnits));
+    zero_label_->setGeometry(units.to_pixels(kZeroUnits).adjusted(0, 0, int(units.x * 4), 0));
+    count_label_->setGeometry(units.to_pixels(kCountUnits));
+    const QPoint origin = parentWidget() ? parentWidget()->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+    move(origin + units.to_pixels(QRect(kLeftUnits, kTopUnits, 0, 0)).topLeft());
+}
+
+void ProgressWindow::set_position(int position)
+{
+    bar_->setValue(std::clamp(position, kBarMinimum, kBarMaximum));
+    bar_->repaint();
+}
+
+int ProgressWindow::position() const { return bar_->value(); }
+
+QString ProgressWindow::count_text() const { return count_label_->text(); }
+
+ProgressWindowSink::ProgressWindowSink(ProgressKind kind, std::u16string_view count_text, QWidget* owner)
+    : window_(new ProgressWindow(kind, count_text, owner))
+{
+    window_->show();
+    window_->repaint();
+}
+
+ProgressWindowSink::~ProgressWindowSink()
+{
+    if (window_) {
+        window_->hide();
+        delete window_.data();
+    }
+}
+
+void ProgressWindowSink::set_position(int position)
+{
+    if (window_)
+        window_->set_position(position);
+}

@@ -1,0 +1,53 @@
+// The ribbon: a row of tabs drawn from the ribbon table, each holding panels of large buttons
+// with a caption underneath, the application button with its menu at the left of the tab row and
+// the About button at its right. Every button sends its command id through `command`.
+#pragma once
+
+#include "app/command_state.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <map>
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QTabWidget;
+class QToolButton;
+struct RibbonElement;
+
+// Edge of a large button's image in pixels.
+inline constexpr int kRibbonImageSize = 32;
+
+class RibbonBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit RibbonBar(QWidget* parent = nullptr);
+
+    // The action of a button or menu item, or nullptr.
+    QAction* action(int32_t id) const;
+    QComboBox* section_combo() const { return section_combo_; }
+    QTabWidget* tabs() const { return tabs_; }
+    QToolButton* application_button() const { return application_button_; }
+
+    // Sets every button's check mark and enabled state from its update rule.
+    void apply_command_ui(const CommandSettings& settings);
+
+signals:
+    void command(int id);
+
+private:
+    void create_corner_buttons();
+    void create_categories();
+    QWidget* create_panel(const char* caption, const RibbonElement* first, const RibbonElement* last);
+    QAction* create_action(const RibbonElement& element);
+    QWidget* create_large_button(const RibbonElement& element, QMenu* menu);
+    QWidget* create_section_combo(QWidget* parent);
+    void create_key_tips();
+
+    QTabWidget* tabs_;
+    QToolButton* application_button_ = nullptr;
+    QComboBox* section_combo_ = nullptr;
+    std::map<int32_t, QAction*> actions_;
+};

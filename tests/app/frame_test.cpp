@@ -1,0 +1,253 @@
+#include "app/main_frame.h"
+#include "app/output_list.h"
+#include "app/profile.h"
+#include "app/ribbon_bar.h"
+#include "app/ribbon_table.h"
+#include "frame_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+
+namespace {
+
+// Distinct colours in a region of an image: a flat region has one or two.
+int colour_count(const QImage& image, const QRect& region)
+{
+    std::set<QRgb> colours;
+    const QRect clipped = region.intersected(image.rect());
+    for (int y = clipped.top(); y <= clipped.bottom(); y += 1)
+        for (int x = clipped.left(); x <= clipped.right(); x += 1)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+// Pixels clearly darker than the region's background: text and drawn lines.
+int dark_pixel_count(const QImage& image, const QRect& region)
+{
+    int count = 0;
+    const QRect clipped = region.intersected(image.rect());
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+        for (int x = clipped.left(); x <= clipped.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 96)
+                ++count;
+    return count;
+}
+
+QString ini_text()
+{
+    QFile file(profile_file_path());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+TEST(MainFrame, ShowsRibbonStatusBarAndPaneAndKeepsItsTitle)
+{
+    CMainFrame frame;
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Zemri V2"));
+    ASSERT_TRUE(frame.ribbon_bar->isVisible());
+    QTabWidget* tabs = frame.ribbon_bar->tabs();
+    ASSERT_EQ(tabs->count(), 5);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("ホーム"));
+    EXPECT_EQ(tabs->tabText(4), QStringLiteral("設定"));
+
+    EXPECT_TRUE(frame.status_bar->isVisible());
+    EXPECT_EQ(frame.status_pane->text().toStdU16String(),
+              u"操作方法\u3000：\u3000【回転】左ドラッグ\u3000\u3000【移動】右ドラッグ\u3000\u3000【拡縮】中央ドラッグorホイール"
+              u"\u3000\u3000【中心】右クリック\u3000\u3000【断面移動】Ctrl+左ドラッグ");
+
+    EXPECT_TRUE(frame.output_pane->isVisible());
+    EXPECT_EQ(frame.dockWidgetArea(frame.output_pane), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(frame.output_pane->windowTitle(), QStringLiteral("出力"));
+    EXPECT_FALSE(frame.output_pane->features() & QDockWidget::DockWidgetClosable);
+    QTabWidget* pane_tabs = frame.output_pane->tabs;
+    ASSERT_EQ(pane_tabs->count(), 3);
+    EXPECT_EQ(pane_tabs->tabText(0), QStringLiteral("モデル情報"));
+    EXPECT_EQ(pane_tabs->tabText(1), QStringLiteral("計測結果"));
+    EXPECT_EQ(pane_tabs->tabText(2), QStringLiteral("システム情報"));
+    EXPECT_EQ(pane_tabs->tabPosition(), QTabWidget::South);
+
+    frame.OnDropFiles({u"/tmp/a.stl"});
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Zemri V2")) << "the caption never names a file";
+}
+
+TEST(MainFrame, ScreenshotWithTwoModelsShowsRibbonStatusBarAndPane)
+{
+    auto models = two_model_store();
+    CMainFrame frame;
+    frame.model_set = models.get();
+    frame.output_pane->set_model_set(models.get());
+    frame.output_pane->system_lines = {u"Gpu Count : 1", u"llvmpipe (LLVM 15.0.6, 256 bits)"};
+    frame.output_pane->fill_system_list();
+    frame.output_pane->show_model_information();
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    QApplication::processEvents();
+
+    const QImage shot = frame.grab().toImage();
+    QDir().mkpath(QStringLiteral(ZEMRI_TEST_ARTIFACTS));
+    EXPECT_TRUE(shot.save(QStringLiteral(ZEMRI_TEST_ARTIFACTS "/main_frame.png")));
+
+    const QRect ribbon = frame.ribbon_bar->geometry();
+    const QRect pane = frame.output_pane->geometry();
+    const QRect status = frame.status_bar->geometry();
+    EXPECT_EQ(ribbon.top(), 0);
+    EXPECT_LT(ribbon.bottom(), pane.top());
+    EXPECT_LT(pane.bottom(), status.top() + 1);
+    EXPECT_GE(status.bottom(), shot.height() - 2);
+
+    EXPECT_GT(colour_count(shot, ribbon), 40) << "the ribbon's images are drawn";
+    EXPECT_GT(dark_pixel_count(shot, status), 100) << "the hint text is drawn";
+    EXPECT_GT(dark_pixel_count(shot, pane), 300) << "the model table is drawn";
+    EXPECT_EQ(frame.output_pane->model_list->count(), 3);
+}
+
+TEST(MainFrame, ApplicationLookIsStoredAndSurvivesARestart)
+{
+    {
+        CMainFrame first;
+        EXPECT_EQ(first.app_look, 219) << "no stored value gives the default";
+        EXPECT_TRUE(ini_text().contains(QStringLiteral("[Workspace]\nApplicationLook=219")));
+        first.OnApplicationLook(216);
+    }
+    {
+        CMainFrame second;
+        EXPECT_EQ(second.app_look, 216);
+        EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0x3A, 0x3A, 0x3A));
+        second.OnApplicationLook(212);
+    }
+    {
+        CMainFrame third;
+        EXPECT_EQ(third.app_look, 212);
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0x3A, 0x3A, 0x3A))
+            << "an id without a style of its own keeps the theme";
+        third.OnApplicationLook(205);
+        EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("windows"));
+        third.OnApplicationLook(219);
+    }
+    EXPECT_TRUE(ini_text().contains(QStringLiteral("ApplicationLook=219")));
+}
+
+TEST(MainFrame, EveryRibbonCommandHasItsNamedHandler)
+{
+    for (const RibbonElement& element : ribbon_elements()) {
+        if (element.kind == ElementKind::separator || element.kind == ElementKind::label)
+            continue;
+        EXPECT_EQ(CMainFrame::command_handler_of(element.id), command_handler_name(element.name)) << element.name;
+    }
+    EXPECT_EQ(CMainFrame::command_handler_of(ID_APP_EXIT), "OnAppExit");
+    EXPECT_EQ(CMainFrame::command_handler_of(ID_APP_ABOUT), "OnAppAbout");
+    EXPECT_EQ(command_handler_name("ID_SECTION_XY"), "OnSectionXy");
+    EXPECT_EQ(command_handler_name("ID_SETTING_HEIGHT_DIRECTION_X"), "OnSettingHeightDirectionX");
+}
+
+TEST(MainFrame, RibbonButtonsShowTheViewSettingsAfterACommand)
+{
+    CMainFrame frame;
+    CommandSettings settings;
+    settings.display_mode = 0;
+    frame.set_command_settings_source([&] { return settings; });
+    RibbonBar* ribbon = frame.ribbon_bar;
+    EXPECT_TRUE(ribbon->action(ID_VIEW_WIREFRAME)->isChecked());
+    EXPECT_FALSE(ribbon->action(ID_FILE_SAVE_STL)->isEnabled());
+
+    // A click on a button whose handler changes nothing leaves the marks as the settings say.
+    ribbon->action(ID_VIEW_SHADING)->trigger();
+    EXPECT_FALSE(ribbon->action(ID_VIEW_SHADING)->isChecked());
+    EXPECT_TRUE(ribbon->action(ID_VIEW_WIREFRAME)->isChecked());
+
+    settings.selected_model = 0;
+    settings.section_plane = 3;
+    frame.update_command_ui();
+    EXPECT_TRUE(ribbon->action(ID_FILE_SAVE_STL)->isEnabled());
+    EXPECT_TRUE(ribbon->action(ID_SECTION_ZX)->isChecked());
+    EXPECT_TRUE(ribbon->action(ID_FILE_SAVE_STL_ASCII)->isEnabled());
+    EXPECT_FALSE(ribbon->action(ID_FILE_OPEN_STL)->isCheckable());
+}
+
+// The ribbon's shortcut for Alt+key, or nullptr.
+QShortcut* key_tip(RibbonBar* ribbon, char key)
+{
+    const QKeySequence wanted(QStringLiteral("Alt+") + QChar(key));
+    for (QShortcut* shortcut : ribbon->findChildren<QShortcut*>())
+        if (shortcut->key() == wanted)
+            return shortcut;
+    return nullptr;
+}
+
+TEST(MainFrame, KeyTipsSelectTheirTabs)
+{
+    CMainFrame frame;
+    QTabWidget* tabs = frame.ribbon_bar->tabs();
+    struct Case {
+        char key;
+        int tab;
+    } const cases[] = {{'M', 2}, {'D', 3}, {'A', 4}, {'H', 0}};
+    for (const Case& c : cases) {
+        QShortcut* shortcut = key_tip(frame.ribbon_bar, c.key);
+        ASSERT_NE(shortcut, nullptr) << c.key;
+        emit shortcut->activated();  // what the key press does in the active window
+        EXPECT_EQ(tabs->currentIndex(), c.tab);
+    }
+    EXPECT_NE(key_tip(frame.ribbon_bar, 'F'), nullptr) << "the application menu has its key tip";
+    EXPECT_EQ(key_tip(frame.ribbon_bar, 'Q'), nullptr);
+}
+
+TEST(MainFrame, DroppedLocalFilesReachTheHandlerInOrder)
+{
+    CMainFrame frame;
+    std::vector<std::u16string> received;
+    frame.set_drop_handler([&](const std::vector<std::u16string>& paths) { received = paths; });
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/models/b.stl")), QUrl(QStringLiteral("https://example.org/x.stl")),
+                  QUrl::fromLocalFile(QStringLiteral("/models/部品 a.stl"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &drop);
+    EXPECT_EQ(received, (std::vector<std::u16string>{u"/models/b.stl", u"/models/部品 a.stl"}));
+
+    QMimeData text_only;
+    text_only.setText(QStringLiteral("not a file"));
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &text_only, Qt::LeftButton, Qt::NoModifier);
+    refused.setAccepted(false);
+    QApplication::sendEvent(&frame, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST(MainFrame, AFailingHandlerShowsAMessageAndTheProgramGoesOn)
+{
+    CMainFrame frame;
+    frame.set_drop_handler([](const std::vector<std::u16string>&) { throw std::runtime_error("boom"); });
+    ::testing::internal::CaptureStderr();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/models/a.stl"))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_NO_THROW(QApplication::sendEvent(&frame, &drop));
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(written.find("コマンドを実行できませんでした。"), std::string::npos);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 
 #include "app/apply_visual_style.h"
+#include "app/guarded_call.h"
 #include "app/last_path.h"
 #include "app/profile.h"
 #include "app/qt_file_dialog_provider.h"
@@ -21,16 +22,12 @@
 #include <QUrl>
 
 #include <array>
-#include <cstdio>
 #include <ctime>
-#include <exception>
 
 namespace {
 
 // Size of the frame when it first opens.
 constexpr QSize kInitialSize(1280, 800);
-// Text of a command that failed unexpectedly.
-constexpr std::u16string_view kCommandFailedMessage = u"コマンドを実行できませんでした。";
 
 using Handler = void (CMainFrame::*)();
 
@@ -162,6 +159,7 @@ void CMainFrame::create_output_pane()
 {
     output_pane = new COutputWnd(this);
     output_pane->setWindowIcon(output_pane_image());
+    output_pane->set_ui(&ui_services_);
     addDockWidget(Qt::BottomDockWidgetArea, output_pane);
 }
 
@@ -203,9 +201,14 @@ void CMainFrame::set_command_settings_source(std::function<CommandSettings()> so
 void CMainFrame::update_command_ui()
 {
     CommandSettings settings;
-    if (command_settings_source_)
-        settings = command_settings_source_();
-    else if (model_set != nullptr)
+    if (command_settings_source_) {
+        // Runs at every idle moment: a failing source leaves the start values, without a message.
+        try {
+            settings = command_settings_source_();
+        } catch (...) {
+            settings = CommandSettings{};
+        }
+    } else if (model_set != nullptr)
         settings.selected_model = model_set->selected_model;
     ribbon_bar->apply_command_ui(settings);
 }
@@ -215,14 +218,7 @@ void CMainFrame::run_command(int32_t id)
     const CommandHandler* entry = find_handler(id);
     if (entry == nullptr)
         return;
-    try {
-        (this->*(entry->handler))();
-    } catch (const std::exception& error) {
-        ui_services_.show_message(kCommandFailedMessage);
-        std::fprintf(stderr, "%s: %s\n", entry->name, error.what());
-    } catch (...) {
-        ui_services_.show_message(kCommandFailedMessage);
-    }
+    run_guarded(ui_services_, entry->name, [&] { (this->*(entry->handler))(); });
     update_command_ui();
 }
 
@@ -258,11 +254,7 @@ void CMainFrame::dropEvent(QDropEvent* event)
         return;
     event->acceptProposedAction();
     activateWindow();
-    try {
-        OnDropFiles(paths);
-    } catch (...) {
-        ui_services_.show_message(kCommandFailedMessage);
-    }
+    run_guarded(ui_services_, "OnDropFiles", [&] { OnDropFiles(paths); });
 }
 
 void CMainFrame::OnApplicationLook(int32_t id)

@@ -1,8 +1,10 @@
 #include "app/output_wnd.h"
 
+#include "app/guarded_call.h"
 #include "app/model_table.h"
 #include "app/output_list.h"
 #include "model/model_set.h"
+#include "platform/ui_services.h"
 
 #include <QTabWidget>
 
@@ -75,7 +77,7 @@ void COutputWnd::select_model_from_list(int32_t model)
         return;
     model_set_->selected_model = model;
     if (model_selected_handler_)
-        model_selected_handler_(model);
+        run_guarded(ui_ ? *ui_ : null_ui(), "model list selection", [&] { model_selected_handler_(model); });
 }
 
 void COutputWnd::fill_model_list()

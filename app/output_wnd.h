@@ -13,6 +13,7 @@
 
 class COutputList;
 class QTabWidget;
+class UiServices;
 struct ModelSet;
 
 inline constexpr const char* kOutputPaneTitle = "出力";
@@ -36,6 +37,8 @@ public:
     ModelSet* model_set() const { return model_set_; }
     // Called after a click on the model list has selected a model, to redraw what depends on it.
     void set_model_selected_handler(std::function<void(int32_t)> handler) { model_selected_handler_ = std::move(handler); }
+    // Where a failing selection handler is reported.
+    void set_ui(UiServices* ui) { ui_ = ui; }
 
     void fill_model_list();
     void fill_measurement_list();
@@ -58,5 +61,6 @@ private:
     int32_t loaded_model_count() const;
 
     ModelSet* model_set_ = nullptr;
+    UiServices* ui_ = nullptr;
     std::function<void(int32_t)> model_selected_handler_;
 };

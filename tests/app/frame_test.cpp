@@ -1,7 +1,9 @@
+#include "app/last_path.h"
 #include "app/main_frame.h"
 #include "app/output_list.h"
 #include "app/profile.h"
 #include "app/ribbon_bar.h"
+#include "app/ribbon_icons.h"
 #include "app/ribbon_table.h"
 #include "frame_fixture.h"
 
@@ -248,6 +250,60 @@ TEST(MainFrame, AFailingHandlerShowsAMessageAndTheProgramGoesOn)
     EXPECT_NO_THROW(QApplication::sendEvent(&frame, &drop));
     const std::string written = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(written.find("コマンドを実行できませんでした。"), std::string::npos);
+}
+
+TEST(RibbonImages, EveryImageIsDrawnAndTellsItselfApartAt32Pixels)
+{
+    std::set<QByteArray> seen;
+    for (int32_t index = 0; index < kRibbonImageCount; ++index) {
+        const QImage image = ribbon_image(index).pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(32, 32)) << index;
+        int painted = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if (qAlpha(image.pixel(x, y)) > 128)
+                    ++painted;
+        EXPECT_GT(painted, 60) << "image " << index << " is nearly empty";
+        EXPECT_LT(painted, 32 * 32) << "image " << index << " fills its square";
+        EXPECT_TRUE(seen.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes())).second)
+            << "image " << index << " repeats another";
+    }
+    for (const RibbonElement& element : ribbon_elements()) {
+        if (element.kind == ElementKind::large_button || element.kind == ElementKind::split_button) {
+            EXPECT_TRUE(element.image >= 0 && element.image < kRibbonImageCount) << element.name;
+        }
+    }
+    EXPECT_TRUE(ribbon_image(kNoImage).isNull());
+}
+
+TEST(MainFrame, EveryTabIsKeptAsAnArtefact)
+{
+    CMainFrame frame;
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    QTabWidget* tabs = frame.ribbon_bar->tabs();
+    QDir().mkpath(QStringLiteral(ZEMRI_TEST_ARTIFACTS));
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        QApplication::processEvents();
+        const QImage shot = frame.ribbon_bar->grab().toImage();
+        EXPECT_TRUE(shot.save(QStringLiteral(ZEMRI_TEST_ARTIFACTS "/ribbon_tab_%1.png").arg(tab)));
+        EXPECT_GT(colour_count(shot, shot.rect()), 40) << tabs->tabText(tab).toStdString();
+    }
+}
+
+TEST(LastPath, RemembersTheModelsFolderAcrossARestart)
+{
+    const QString folder = QDir::tempPath() + QStringLiteral("/zemri-last-path-") + QString::number(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(dialog_start_folder(), QDir::homePath().toStdU16String()) << "nothing remembered yet";
+    remember_folder_of((folder + QStringLiteral("/m.stl")).toStdU16String());
+    EXPECT_TRUE(ini_text().contains(QStringLiteral("[Settings]\nLastPath=") + folder));
+    EXPECT_EQ(dialog_start_folder(), folder.toStdU16String());
+    QDir(folder).removeRecursively();
+    EXPECT_EQ(dialog_start_folder(), QDir::homePath().toStdU16String()) << "a folder that is gone is not offered";
+    remember_folder_of(u"m.stl");
+    EXPECT_EQ(profile_string(kSettingsSection, kLastPathEntry).toStdU16String(), u"");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
+#include "app/guarded_call.h"
 #include "app/output_list.h"
 #include "app/output_wnd.h"
 #include "frame_fixture.h"
+#include "platform/recording_ui.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -94,6 +97,19 @@ TEST_F(OutputPaneTest, WithoutModelsTheModelListIgnoresClicks)
     EXPECT_EQ(pane->model_list->currentRow(), -1);
     EXPECT_EQ(models->selected_model, -1);
     EXPECT_TRUE(selections.empty());
+}
+
+TEST_F(OutputPaneTest, AFailingSelectionHandlerIsReportedAndTheSelectionStays)
+{
+    RecordingUi ui;
+    pane->set_ui(&ui);
+    pane->set_model_selected_handler([](int32_t) { throw std::runtime_error("no device"); });
+    ::testing::internal::CaptureStderr();
+    click_line(pane->model_list, 1);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(models->selected_model, 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], kCommandFailedMessage);
 }
 
 TEST_F(OutputPaneTest, ListFontIsMonospacedWithDoubleWidthJapanese)

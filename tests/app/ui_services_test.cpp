@@ -1,12 +1,17 @@
 #include "app/progress_window.h"
 #include "app/qt_ui_services.h"
+#include "model/model_set.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QProgressBar>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +68,55 @@ TEST(ProgressWindow, ShowsTitleCountAndPositionAndClosesWithItsSink)
         }
         EXPECT_EQ(open_progress_window(), nullptr) << "the window closes with its sink";
     }
+}
+
+// Notes, as each progress window opens, what it shows.
+class WatchingUi : public QtUiServices {
+public:
+    std::unique_ptr<ProgressSink> begin_progress(ProgressKind kind, std::u16string_view count_text) override
+    {
+        auto sink = QtUiServices::begin_progress(kind, count_text);
+        const ProgressWindow* window = open_progress_window();
+        opened.push_back(window ? window->windowTitle() + u'|' + window->count_text() : QStringLiteral("not shown"));
+        return sink;
+    }
+    std::vector<QString> opened;
+};
+
+// A binary STL of facet_count small triangles.
+std::string binary_stl(int32_t facet_count)
+{
+    std::string bytes(80, ' ');
+    bytes.append(reinterpret_cast<const char*>(&facet_count), 4);
+    for (int32_t f = 0; f < facet_count; ++f) {
+        const float record[12] = {0, 0, 1, float(f), 0, 0, float(f) + 1, 0, 0, float(f), 1, 0};
+        bytes.append(reinterpret_cast<const char*>(record), sizeof(record));
+        bytes.append(2, '\0');
+    }
+    return bytes;
+}
+
+TEST(ProgressWindow, OpensWhileAModelAboveOneHundredThousandFacetsIsReadAndWritten)
+{
+    const QString folder = QDir::tempPath() + QStringLiteral("/zemri-progress-") + QString::number(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WatchingUi ui;
+    for (int32_t facets : {100000, 100001}) {
+        const QString path = folder + QStringLiteral("/m%1.stl").arg(facets);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const std::string bytes = binary_stl(facets);
+        ASSERT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
+        file.close();
+        ModelSet models;
+        models.ui = &ui;
+        ASSERT_TRUE(models.add_file(path.toStdU16String()));
+        ASSERT_TRUE(models.write_stl_binary((path + QStringLiteral(".out")).toStdU16String()));
+    }
+    EXPECT_EQ(ui.opened, (std::vector<QString>{QStringLiteral("STLファイル入力中...|100,001 facets"),
+                                               QStringLiteral("STLファイル出力中...|100,001 facets")}));
+    EXPECT_EQ(open_progress_window(), nullptr);
+    QDir(folder).removeRecursively();
 }
 
 } // namespace

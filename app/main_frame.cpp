@@ -2,13 +2,12 @@
 
 #include "app/apply_visual_style.h"
 #include "app/guarded_call.h"
-#include "app/last_path.h"
 #include "app/profile.h"
 #include "app/qt_file_dialog_provider.h"
 #include "app/ribbon_bar.h"
 #include "app/ribbon_icons.h"
 #include "app/ribbon_table.h"
-#include "app/save_command.h"
+#include "app/view_actions.h"
 #include "app/visual_style.h"
 #include "model/model_set.h"
 
@@ -22,7 +21,6 @@
 #include <QUrl>
 
 #include <array>
-#include <ctime>
 
 namespace {
 
@@ -160,6 +158,7 @@ void CMainFrame::create_output_pane()
     output_pane = new COutputWnd(this);
     output_pane->setWindowIcon(output_pane_image());
     output_pane->set_ui(&ui_services_);
+    output_pane->set_model_selected_handler([this](int32_t) { rebuild_for_selected_model(); });
     addDockWidget(Qt::BottomDockWidgetArea, output_pane);
 }
 
@@ -230,15 +229,16 @@ std::string CMainFrame::command_handler_of(int32_t id)
     return entry ? entry->name : "";
 }
 
-void CMainFrame::set_drop_handler(std::function<void(const std::vector<std::u16string>&)> handler)
+void CMainFrame::drop_files(const std::vector<std::u16string>& paths)
 {
-    drop_handler_ = std::move(handler);
+    run_guarded(ui_services_, "OnDropFiles", [&] { OnDropFiles(paths); });
+    update_command_ui();
 }
 
-void CMainFrame::OnDropFiles(const std::vector<std::u16string>& paths)
+void CMainFrame::rebuild_for_selected_model()
 {
-    if (drop_handler_)
-        drop_handler_(paths);
+    if (view_actions != nullptr)
+        view_actions->rebuild_for_selection();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
@@ -254,7 +254,7 @@ void CMainFrame::dropEvent(QDropEvent* event)
         return;
     event->acceptProposedAction();
     activateWindow();
-    run_guarded(ui_services_, "OnDropFiles", [&] { OnDropFiles(paths); });
+    drop_files(paths);
 }
 
 void CMainFrame::OnApplicationLook(int32_t id)
@@ -272,28 +272,13 @@ void CMainFrame::OnApplicationLook(int32_t id)
 void CMainFrame::OnAppExit() { close(); }
 
 // The about box belongs to the application object.
-void CMainFrame::OnAppAbout() {}
-
-// ---- file commands ----
-
-void CMainFrame::OnFileOpenStl() {}
-
-// The split button only opens its menu.
-void CMainFrame::OnFileSaveStl() {}
-
-void CMainFrame::save_selected(SaveFormat format)
+void CMainFrame::OnAppAbout()
 {
-    if (model_set == nullptr)
-        return;
-    save_selected_model(*model_set, format, file_dialogs(), ui_services_, dialog_start_folder(), std::time(nullptr));
+    if (about_handler_)
+        about_handler_();
 }
 
-void CMainFrame::OnFileSaveStlAscii() { save_selected(SaveFormat::stl_ascii); }
-void CMainFrame::OnFileSaveStlBinary() { save_selected(SaveFormat::stl_binary); }
-void CMainFrame::OnFileSaveIges() { save_selected(SaveFormat::iges); }
-
-void CMainFrame::OnViewClear() {}
-void CMainFrame::OnViewFit() {}
+// The file commands are in file_commands.cpp.
 
 // ---- display, box, dimension and height commands: they act on the view ----
 

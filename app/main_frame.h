@@ -21,6 +21,7 @@ class FileDialogProvider;
 class QLabel;
 class QStatusBar;
 class RibbonBar;
+class ViewActions;
 struct ModelSet;
 
 // The status bar's operation hint; the blanks are ideographic spaces.
@@ -53,9 +54,11 @@ public:
     static bool has_command_handler(int32_t id);
     static std::string command_handler_of(int32_t id);
 
-    // Receives the dropped files' paths, in drop order.
-    void set_drop_handler(std::function<void(const std::vector<std::u16string>&)> handler);
+    // Loads the dropped files in drop order; a failure is shown and leaves the program running.
+    void drop_files(const std::vector<std::u16string>& paths);
     void OnDropFiles(const std::vector<std::u16string>& paths);
+    // What the about command shows: the application object's about box.
+    void set_about_handler(std::function<void()> handler) { about_handler_ = std::move(handler); }
 
     // Switches the visual style and stores it as "ApplicationLook".
     void OnApplicationLook(int32_t id);
@@ -64,6 +67,9 @@ public:
     CZemriView* view = nullptr;
     // The view's model store, set together with the view.
     ModelSet* model_set = nullptr;
+    // What the commands do to the view's renderer and camera, set together with the view.
+    ViewActions* view_actions = nullptr;
+    // The visual style; the frame reads it from the profile and stores every change there.
     int32_t app_look = 0;
 
     RibbonBar* ribbon_bar = nullptr;
@@ -135,11 +141,15 @@ private:
     void create_output_pane();
     void create_view_placeholder();
     void save_selected(SaveFormat format);
+    void reset_for_first_model();
+    void load_model(const std::u16string& path);
+    void open_model(const std::u16string& path);
+    void rebuild_for_selected_model();
 
     QtUiServices ui_services_;
     std::unique_ptr<FileDialogProvider> own_file_dialogs_;
     FileDialogProvider* file_dialogs_ = nullptr;
     std::function<CommandSettings()> command_settings_source_;
-    std::function<void(const std::vector<std::u16string>&)> drop_handler_;
+    std::function<void()> about_handler_;
     QMetaObject::Connection idle_connection_;
 };

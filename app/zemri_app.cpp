@@ -5,6 +5,7 @@
 #include "app/main_frame.h"
 #include "app/output_wnd.h"
 #include "app/profile.h"
+#include "app/view_actions_on_view.h"
 #include "app/view_window.h"
 #include "view/zemri_view.h"
 
@@ -27,6 +28,7 @@ CZemriApp::CZemriApp() = default;
 // inside the event loop): the renderer is released, the windows are left to the process's end.
 CZemriApp::~CZemriApp()
 {
+    view_actions_.reset();
     view_.reset();
     static_cast<void>(frame_.release());
 }
@@ -72,10 +74,18 @@ bool CZemriApp::InitInstance(const QStringList& arguments)
     container->setFocusPolicy(Qt::StrongFocus);
     container->setAcceptDrops(true);
     frame_->set_view_window(container);
+    view_actions_ = std::make_unique<ViewActionsOnView>(*view_, [this] { invalidate(); });
     frame_->view = view_.get();
     frame_->model_set = &view_->model_set;
+    frame_->view_actions = view_actions_.get();
     frame_->output_pane->set_model_set(&view_->model_set);
-    view_window_->set_drop_handler([this](const std::vector<std::u16string>& paths) { frame_->OnDropFiles(paths); });
+    frame_->set_about_handler([this] { OnAppAbout(); });
+    // The store's repaint request after a load reaches the view's window as well as the frame.
+    frame_->ui_services().set_repaint_handler([this] {
+        frame_->update();
+        invalidate();
+    });
+    view_window_->set_drop_handler([this](const std::vector<std::u16string>& paths) { frame_->drop_files(paths); });
     view_window_->set_painted_handler([this] { after_paint(); });
 
     frame_->show();
@@ -91,8 +101,10 @@ int CZemriApp::ExitInstance(int exit_code)
     if (frame_ != nullptr) {
         frame_->view = nullptr;
         frame_->model_set = nullptr;
+        frame_->view_actions = nullptr;
         frame_->output_pane->set_model_set(nullptr);
     }
+    view_actions_.reset();
     view_.reset();
     frame_.reset();
     view_window_ = nullptr;

@@ -17,6 +17,7 @@
 
 class CMainFrame;
 class CZemriView;
+class ViewActionsOnView;
 class ViewWindow;
 
 // Environment variable that turns the view's debug switch on (trace, validation layer and messenger).
@@ -53,7 +54,6 @@ public:
     // The command-line paths, kept for the view's first paint.
     int32_t startup_path_count = 0;
     std::array<std::u16string, kMaxStartupPaths> startup_paths;
-    int32_t app_look = 0;
     int32_t hi_color_icons = 1;
 
     CMainFrame* frame() const { return frame_.get(); }
@@ -66,6 +66,7 @@ private:
     void after_paint();
 
     std::unique_ptr<CZemriView> view_;
+    std::unique_ptr<ViewActionsOnView> view_actions_;
     std::unique_ptr<CMainFrame> frame_;
     ViewWindow* view_window_ = nullptr; // owned by its container in the frame
     bool device_lines_shown_ = false;

@@ -5,7 +5,11 @@
 #include "app/ribbon_bar.h"
 #include "app/ribbon_icons.h"
 #include "app/ribbon_table.h"
+#include "app/view_actions.h"
 #include "frame_fixture.h"
+#include "model/model_set.h"
+#include "platform/recording_ui.h"
+#include "tests/model/stl_fixtures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -213,43 +217,104 @@ TEST(MainFrame, KeyTipsSelectTheirTabs)
     EXPECT_EQ(key_tip(frame.ribbon_bar, 'Q'), nullptr);
 }
 
-TEST(MainFrame, DroppedLocalFilesReachTheHandlerInOrder)
-{
+// Records what the commands ask of the view, one word per call.
+class RecordingViewActions : public ViewActions {
+public:
+    void release_model_resources() override { calls.push_back("release"); }
+    void reset_camera() override { calls.push_back("camera"); }
+    void resize(int32_t fit) override
+    {
+        if (fail_resize)
+            throw std::runtime_error("no device");
+        calls.push_back(fit == 1 ? "fit" : "keep");
+    }
+    void invalidate() override { calls.push_back("invalidate"); }
+    void rebuild_for_selection() override { calls.push_back("selection"); }
+
+    std::vector<std::string> calls;
+    bool fail_resize = false;
+};
+
+// A frame with a store of its own and the view's actions recorded.
+struct DropFrame {
+    DropFrame()
+    {
+        models.ui = &ui;
+        frame.model_set = &models;
+        frame.view_actions = &actions;
+        frame.output_pane->set_model_set(&models);
+    }
+    void drop(const QList<QUrl>& urls)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame, &drop);
+    }
+
+    RecordingUi ui;
+    ModelSet models;
+    RecordingViewActions actions;
     CMainFrame frame;
-    std::vector<std::u16string> received;
-    frame.set_drop_handler([&](const std::vector<std::u16string>& paths) { received = paths; });
+};
 
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/models/b.stl")), QUrl(QStringLiteral("https://example.org/x.stl")),
-                  QUrl::fromLocalFile(QStringLiteral("/models/部品 a.stl"))});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&frame, &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&frame, &drop);
-    EXPECT_EQ(received, (std::vector<std::u16string>{u"/models/b.stl", u"/models/部品 a.stl"}));
+TEST(MainFrame, DroppedFilesLoadInDropOrderAndAnEmptyStoreIsResetBeforeEach)
+{
+    stl_fixtures::TempDir dir;
+    const std::string cube = stl_fixtures::binary_stl_bytes(stl_fixtures::unit_cube_facets());
+    const std::u16string a = dir.write("a.stl", cube);
+    const std::u16string b = dir.write("部品 b.stl", cube);
+    const QUrl missing = QUrl::fromLocalFile(QString::fromStdString(dir.file("missing.stl")));
+    const QUrl web(QStringLiteral("https://example.org/x.stl"));
+    auto local = [](const std::u16string& path) { return QUrl::fromLocalFile(QString::fromStdU16String(path)); };
 
+    struct Case {
+        const char* what;
+        QList<QUrl> urls;
+        std::vector<std::u16string> loaded;
+        std::vector<std::string> calls;
+        size_t messages;
+    } const cases[] = {
+        {"two files", {local(b), web, local(a)}, {b, a}, {"release", "camera", "fit", "fit"}, 0},
+        {"a failing first file", {missing, local(a), local(b)}, {a, b},
+         {"release", "camera", "fit", "release", "camera", "fit", "fit"}, 1},
+    };
+    for (const Case& c : cases) {
+        DropFrame f;
+        f.drop(c.urls);
+        ASSERT_EQ(f.models.model_count, int32_t(c.loaded.size())) << c.what;
+        for (size_t i = 0; i < c.loaded.size(); ++i)
+            EXPECT_EQ(f.models.model_path[i], c.loaded[i]) << c.what;
+        EXPECT_EQ(f.actions.calls, c.calls) << c.what;
+        EXPECT_EQ(f.ui.messages.size(), c.messages) << c.what;
+        EXPECT_EQ(f.frame.output_pane->model_lines.size(), c.loaded.size() + 1) << c.what;
+        EXPECT_EQ(profile_string(kSettingsSection, kLastPathEntry).toStdString(), dir.path()) << c.what;
+    }
+
+    DropFrame f;
     QMimeData text_only;
     text_only.setText(QStringLiteral("not a file"));
     QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &text_only, Qt::LeftButton, Qt::NoModifier);
     refused.setAccepted(false);
-    QApplication::sendEvent(&frame, &refused);
+    QApplication::sendEvent(&f.frame, &refused);
     EXPECT_FALSE(refused.isAccepted());
 }
 
 TEST(MainFrame, AFailingHandlerShowsAMessageAndTheProgramGoesOn)
 {
-    CMainFrame frame;
-    frame.set_drop_handler([](const std::vector<std::u16string>&) { throw std::runtime_error("boom"); });
+    stl_fixtures::TempDir dir;
+    const std::u16string a = dir.write("a.stl", stl_fixtures::binary_stl_bytes(stl_fixtures::unit_cube_facets()));
+    DropFrame f;
+    f.actions.fail_resize = true;
     ::testing::internal::CaptureStderr();
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/models/a.stl"))});
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&frame, &enter);
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    EXPECT_NO_THROW(QApplication::sendEvent(&frame, &drop));
+    EXPECT_NO_THROW(f.drop({QUrl::fromLocalFile(QString::fromStdU16String(a))}));
+    EXPECT_NO_THROW(f.frame.run_command(ID_VIEW_FIT));
     const std::string written = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(written.find("コマンドを実行できませんでした。"), std::string::npos);
+    EXPECT_NE(written.find("OnDropFiles: no device"), std::string::npos) << written;
+    EXPECT_NE(written.find("OnViewFit: no device"), std::string::npos) << written;
 }
 
 TEST(RibbonImages, EveryImageIsDrawnAndTellsItselfApartAt32Pixels)

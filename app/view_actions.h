@@ -1,0 +1,23 @@
+// What the frame's commands do to the view beyond its model store: the renderer's resources of the
+// loaded models, the main camera, the rebuild and the repaint. The application supplies the view's
+// own; a frame without a view leaves these steps out.
+#pragma once
+
+#include <cstdint>
+
+class ViewActions {
+public:
+    virtual ~ViewActions() = default;
+    // Releases the renderer's resources of the loaded models.
+    virtual void release_model_resources() = 0;
+    // Sets the main camera's projection, view and both model matrices to the identity.
+    virtual void reset_camera() = 0;
+    // New projections for the window: fitted to the models (fit 1) or at the current zoom (0);
+    // everything drawn is rebuilt. Nothing is presented.
+    virtual void resize(int32_t fit) = 0;
+    // Asks for a paint of the view's window, which presents the rebuilt picture.
+    virtual void invalidate() = 0;
+    // After a click on the model list changed the selected model: what shows the selection (boxes
+    // and dimensions) is built again and a frame is presented.
+    virtual void rebuild_for_selection() = 0;
+};

@@ -1,0 +1,26 @@
+// The frame's view actions carried out on the view: its clear function, camera, ReSize and
+// ReDraw. Before the first paint has brought the renderer up only the camera changes; the first
+// paint builds everything from the settings.
+#pragma once
+
+#include "app/view_actions.h"
+
+#include <functional>
+
+class CZemriView;
+
+class ViewActionsOnView : public ViewActions {
+public:
+    // invalidate asks for a paint of the view's window.
+    ViewActionsOnView(CZemriView& view, std::function<void()> invalidate);
+
+    void release_model_resources() override;
+    void reset_camera() override;
+    void resize(int32_t fit) override;
+    void invalidate() override;
+    void rebuild_for_selection() override;
+
+private:
+    CZemriView& view_;
+    std::function<void()> invalidate_;
+};

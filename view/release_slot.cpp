@@ -1,0 +1,12 @@
+#include "view/release_slot.h"
+
+#include "view/zemri_view.h"
+
+void release_slot(CZemriView& view, VertexBufferSlot slot)
+{
+    if (view.renderer.device == VK_NULL_HANDLE || view.vertex_buffers[slot].empty()) {
+        return;
+    }
+    view.wait_for_frames();
+    view.release_vertex_buffer(slot);
+}

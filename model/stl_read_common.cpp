@@ -1,10 +1,11 @@
 #include "model/stl_read_common.h"
 
+#include "model/parallel_memory.h"
+
+#include <algorithm>
 #include <array>
 #include <new>
 #include <stdexcept>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -35,17 +36,6 @@ constexpr size_t kStagedSectionA = kStagedPickB + kStagedFacets * kPickFloatsPer
 constexpr size_t kStagedSectionB = kStagedSectionA + kStagedFacets * kSectionPickFloatsPerFacet;
 constexpr size_t kStagedFloats = kStagedSectionB + kStagedFacets * kSectionPickFloatsPerFacet;
 
-// Asks for huge pages under a large new array: a cold load then takes a few hundred page faults
-// instead of tens of thousands. Only a hint; nothing depends on it.
-void advise_huge_pages(const std::vector<float>& array)
-{
-    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto begin = (reinterpret_cast<uintptr_t>(array.data()) + page - 1) & ~(page - 1);
-    const auto end = reinterpret_cast<uintptr_t>(array.data() + array.capacity()) & ~(page - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
 // Cuts or pads the array to the loaded models' floats and reserves room for total floats.
 void reserve_exactly(std::vector<float>& array, size_t loaded, size_t total)
 {
@@ -53,7 +43,14 @@ void reserve_exactly(std::vector<float>& array, size_t loaded, size_t total)
     if (array.capacity() >= total)
         return;
     array.reserve(total);
-    advise_huge_pages(array);
+    advise_huge_pages(array.data(), array.capacity() * sizeof(float));
+}
+
+// Makes the pages of the next floats behind the array's contents ready, within its capacity.
+void prepare_room(std::vector<float>& array, size_t floats)
+{
+    const size_t room = std::min(floats, array.capacity() - array.size());
+    prepare_pages_in_parallel(array.data() + array.size(), room * sizeof(float));
 }
 
 // Writes colour `copies` times from out.
@@ -88,6 +85,17 @@ bool reserve_facet_arrays(ModelSet& store, int64_t new_facets)
         return false;
     }
     return true;
+}
+
+void prepare_facet_pages(ModelSet& store, int64_t facets)
+{
+    if (facets <= 0)
+        return;
+    prepare_room(store.vertices, floats_for(facets, kFloatsPerFacet));
+    prepare_room(store.pick_colour_a, floats_for(facets, kPickFloatsPerFacet));
+    prepare_room(store.pick_colour_b, floats_for(facets, kPickFloatsPerFacet));
+    prepare_room(store.section_pick_colour_a, floats_for(facets, kSectionPickFloatsPerFacet));
+    prepare_room(store.section_pick_colour_b, floats_for(facets, kSectionPickFloatsPerFacet));
 }
 
 void shrink_facet_arrays(ModelSet& store)

@@ -24,6 +24,12 @@ bool facet_count_fits(int64_t stored_facets, int64_t new_facets);
 // every array's contents as they were, when memory runs out.
 bool reserve_facet_arrays(ModelSet& store, int64_t new_facets);
 
+// Has the pages of the next `facets` facets of every array (within the reserved room) made present
+// ahead of the reader, several threads at a time: a large model's page faults then do not all fall
+// on the reading loop. Contents and sizes do not change. Callers pass only facets the file can
+// really hold, so that a count promising more than the file never commits that memory.
+void prepare_facet_pages(ModelSet& store, int64_t facets);
+
 // Cuts the arrays back to store.total_facet_count facets (after a failed read), keeping capacity.
 void shrink_facet_arrays(ModelSet& store);
 

@@ -9,6 +9,9 @@
 #include "model/stl_binary_layout.h"
 #include "model/stl_read_common.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -31,6 +34,16 @@ void store_facet(const uint8_t* record, float* facet)
     }
 }
 
+// Whole records between the stream's position and the end of its file; 0 when unknown.
+int64_t records_left(FILE* stream)
+{
+    struct stat status {};
+    const long position = std::ftell(stream);
+    if (position < 0 || fstat(fileno(stream), &status) != 0 || status.st_size < position)
+        return 0;
+    return (static_cast<int64_t>(status.st_size) - position) / static_cast<int64_t>(kBinaryStlRecordSize);
+}
+
 } // namespace
 
 bool ModelSet::read_stl_binary(int32_t index, FILE* stream)
@@ -48,6 +61,7 @@ bool ModelSet::read_stl_binary(int32_t index, FILE* stream)
     LoadProgress progress(*ui, n);
     if (!reserve_facet_arrays(*this, n))
         return false;
+    prepare_facet_pages(*this, std::min(n, records_left(stream)));
 
     FacetAppender appender(*this);
     std::vector<uint8_t> block(kBinaryStlRecordSize * kFacetsPerBlock);

@@ -127,6 +127,8 @@ struct FontTexture {
 struct RendererState {
     VkCommandPool command_pool = VK_NULL_HANDLE;
     VkCommandBuffer upload_cmd = VK_NULL_HANDLE; // the one-shot buffer of an upload, null between uploads
+    // Uploads write host-visible device-local memory directly; off, they always go through staging.
+    bool direct_uploads = true;
     VkCommandBuffer pick_cmd = VK_NULL_HANDLE;
     VkInstance instance = VK_NULL_HANDLE;
     VkPhysicalDevice physical_device = VK_NULL_HANDLE; // always the first enumerated

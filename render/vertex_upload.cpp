@@ -1,12 +1,12 @@
-// Uploads of float arrays into the slots of the vertex-buffer table through a staging buffer, and
-// the steps that fill the slots derived from the models.
+// Uploads of float arrays into the slots of the vertex-buffer table, and the steps that fill the
+// slots derived from the models. A slot whose device-local memory the host can map (as on a
+// software device) is written directly; otherwise the data goes through a staging buffer.
 #include "view/zemri_view.h"
 
+#include "model/parallel_memory.h"
 #include "render/fatal_messages.h"
 #include "render/vk_choosers.h"
 #include "render/vk_created.h"
-
-#include <cstring>
 
 namespace {
 
@@ -22,9 +22,69 @@ VkDeviceSize records(int32_t facet_count, VkDeviceSize record_bytes)
     return facet_count > 0 ? static_cast<VkDeviceSize>(facet_count) * record_bytes : 0;
 }
 
+// Whether the host can write a memory type directly: mappable and coherent, so no flush is needed.
+bool host_writable(const VkPhysicalDeviceMemoryProperties& properties, uint32_t type)
+{
+    constexpr VkMemoryPropertyFlags kHostWritable =
+        VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT;
+    return type < properties.memoryTypeCount &&
+           (properties.memoryTypes[type].propertyFlags & kHostWritable) == kHostWritable;
+}
+
 constexpr VkDeviceSize kDraftBytesPerFacet = 48;
 constexpr VkDeviceSize kSectionBytesPerFacet = 24;
 constexpr VkDeviceSize kSectionBaseLineBytes = 96;
+
+// Whether the slot's device-local memory is host-visible and coherent, so that an upload can write
+// it directly instead of through a staging buffer.
+bool writes_directly(const RendererState& r, const GpuBuffer& slot)
+{
+    // The slot's memory type is the one it was allocated from: the same choice over the same bits.
+    VkMemoryRequirements requirements{};
+    vkGetBufferMemoryRequirements(r.device, slot.buffer, &requirements);
+    const uint32_t type =
+        choose_memory_type(r.memory_properties, requirements.memoryTypeBits, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
+    return host_writable(r.memory_properties, type);
+}
+
+void write_slot_directly(CZemriView& view, const float* data, VkDeviceSize byte_count, bool filled, GpuBuffer& slot)
+{
+    RendererState& r = view.renderer;
+    // A buffer that already held data may still be read by submitted work; a new one cannot be.
+    // The next submission makes the host's writes to coherent memory visible to the device.
+    if (filled)
+        vkQueueWaitIdle(r.present_queue);
+    void* mapped = nullptr;
+    if (vkMapMemory(r.device, slot.memory, 0, VK_WHOLE_SIZE, 0, &mapped) != VK_SUCCESS)
+        return view.fatal(fatal_messages::out_of_gpu_memory);
+    // A new buffer's pages are written for the first time: huge pages, and several threads.
+    if (!filled)
+        advise_huge_pages(mapped, static_cast<size_t>(byte_count));
+    copy_in_parallel(mapped, data, static_cast<size_t>(byte_count));
+    vkUnmapMemory(r.device, slot.memory);
+}
+
+void upload_through_staging(CZemriView& view, const float* data, VkDeviceSize byte_count, GpuBuffer& slot)
+{
+    RendererState& r = view.renderer;
+    VkBuffer staging = VK_NULL_HANDLE;
+    VkDeviceMemory staging_memory = VK_NULL_HANDLE;
+    if (!view.create_buffer_with_memory(byte_count, VK_BUFFER_USAGE_TRANSFER_SRC_BIT,
+                                        VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT,
+                                        staging, staging_memory))
+        return;
+    void* mapped = nullptr;
+    if (vkMapMemory(r.device, staging_memory, 0, VK_WHOLE_SIZE, 0, &mapped) != VK_SUCCESS) {
+        vkDestroyBuffer(r.device, staging, nullptr);
+        vkFreeMemory(r.device, staging_memory, nullptr);
+        return view.fatal(fatal_messages::out_of_gpu_memory);
+    }
+    copy_in_parallel(mapped, data, static_cast<size_t>(byte_count));
+    vkUnmapMemory(r.device, staging_memory);
+    view.copy_buffer_now(staging, slot.buffer, byte_count);
+    vkDestroyBuffer(r.device, staging, nullptr);
+    vkFreeMemory(r.device, staging_memory, nullptr);
+}
 
 } // namespace
 
@@ -68,33 +128,18 @@ void CZemriView::prepare_vertex_buffer_upload_float(const float* data, VkDeviceS
     }
 
     const bool uploading = upload == 1 && data != nullptr;
-    VkBuffer staging = VK_NULL_HANDLE;
-    VkDeviceMemory staging_memory = VK_NULL_HANDLE;
-    if (uploading) {
-        if (!create_buffer_with_memory(byte_count, VK_BUFFER_USAGE_TRANSFER_SRC_BIT,
-                                       VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT, staging,
-                                       staging_memory))
-            return;
-        void* mapped = nullptr;
-        if (vkMapMemory(r.device, staging_memory, 0, VK_WHOLE_SIZE, 0, &mapped) != VK_SUCCESS) {
-            vkDestroyBuffer(r.device, staging, nullptr);
-            vkFreeMemory(r.device, staging_memory, nullptr);
-            return fatal(fatal_messages::out_of_gpu_memory);
-        }
-        std::memcpy(mapped, data, static_cast<size_t>(byte_count));
-        vkUnmapMemory(r.device, staging_memory);
-    }
-
-    if (slot.empty()) {
+    const bool filled = !slot.empty();
+    if (!filled) {
         if (!create_buffer_with_memory(byte_count, usage, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT, slot.buffer, slot.memory))
             return;
         slot.capacity = byte_count;
     }
-
     if (uploading) {
-        copy_buffer_now(staging, slot.buffer, byte_count);
-        vkDestroyBuffer(r.device, staging, nullptr);
-        vkFreeMemory(r.device, staging_memory, nullptr);
+        if (r.direct_uploads && writes_directly(r, slot)) {
+            write_slot_directly(*this, data, byte_count, filled, slot);
+        } else {
+            upload_through_staging(*this, data, byte_count, slot);
+        }
     }
     trace(TraceArrow::leave, u"4-4-float", u"prepare_vertex_buffer_upload_float", u"頂点バッファにデータをアップロード(float*用)");
 }

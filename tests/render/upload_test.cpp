@@ -110,6 +110,41 @@ TEST_F(UploadOnWindow, ZeroBytesLeaveTheSlotEmpty)
     EXPECT_TRUE(view.vertex_buffers[VertexBufferSlot::stl_draft].empty());
 }
 
+TEST_F(UploadOnWindow, UploadsThroughStagingWriteTheSameBytesAsDirectWrites)
+{
+    // Devices whose device-local memory the host cannot map take this path; here it is chosen.
+    view.renderer.direct_uploads = false;
+    GpuBuffer& slot = view.vertex_buffers[VertexBufferSlot::measure_line];
+    upload({1, 2, 3, 4, 5, 6}, slot);
+    const VkBuffer first = slot.buffer;
+    EXPECT_EQ(read_floats(slot, 6), (std::vector<float>{1, 2, 3, 4, 5, 6}));
+    upload({-1, -2}, slot);
+    EXPECT_EQ(slot.buffer, first);
+    EXPECT_EQ(read_floats(slot, 3), (std::vector<float>{-1, -2, 3}));
+    std::vector<float> larger(300);
+    for (size_t i = 0; i < larger.size(); ++i)
+        larger[i] = static_cast<float>(i);
+    upload(larger, slot);
+    EXPECT_GE(slot.capacity, larger.size() * sizeof(float));
+    EXPECT_EQ(read_floats(slot, larger.size()), larger);
+    EXPECT_EQ(view.renderer.upload_cmd, VK_NULL_HANDLE);
+}
+
+TEST_F(UploadOnWindow, ALargeModelArrayArrivesWhole)
+{
+    // Large enough to be written by several threads on either path.
+    std::vector<float> vertices((size_t{9} << 20) / sizeof(float) + 5);
+    for (size_t i = 0; i < vertices.size(); ++i)
+        vertices[i] = static_cast<float>(i % 100003) * 0.5f;
+    for (const bool direct : {true, false}) {
+        view.renderer.direct_uploads = direct;
+        GpuBuffer& slot = view.vertex_buffers[VertexBufferSlot::measure_surface];
+        upload(vertices, slot);
+        EXPECT_EQ(read_floats(slot, vertices.size()), vertices) << (direct ? "direct" : "staging");
+        view.release_gpu_buffer(slot);
+    }
+}
+
 // Values at byte offsets of a block.
 template <typename T>
 T at(const std::vector<uint8_t>& bytes, size_t offset)

@@ -32,3 +32,14 @@ struct PipelineSpec {
     bool blend;
     float line_width;
 };
+
+// One pipeline whose creation waits for the others of its batch, so that all of them are compiled
+// side by side: a graphics pipeline of `spec` with its own `cache`, or a compute pipeline of the
+// shader module `compute_module` (when it is 0 or more). `result` is what the creation returned.
+struct PendingPipeline {
+    PipelineSpec spec;
+    int compute_module;
+    VkPipelineCache cache;
+    VkPipeline* pipeline;
+    VkResult result;
+};

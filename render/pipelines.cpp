@@ -7,7 +7,10 @@
 #include "render/pipeline_spec.h"
 #include "render/vk_created.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -161,12 +164,11 @@ PipelineSpec text_spec(int fragment_module)
             VK_FRONT_FACE_CLOCKWISE, false, false, false, true, 1.0f};
 }
 
-} // namespace
-
-// Builds one graphics pipeline of the spec, with a new empty cache of its own.
-void CZemriView::create_graphics_pipeline(const PipelineSpec& spec, VkPipelineCache* cache, VkPipeline* pipeline)
+// Builds one graphics pipeline of the spec in the given cache. Touches nothing but *pipeline, so
+// that pipelines can be built on several threads at once.
+VkResult build_graphics_pipeline(const RendererState& r, const PipelineSpec& spec, VkPipelineCache cache,
+                                 VkPipeline* pipeline)
 {
-    const RendererState& r = renderer;
     const VkPipelineShaderStageCreateInfo stages[2] = {
         {VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO, nullptr, 0, VK_SHADER_STAGE_VERTEX_BIT,
          r.shader_modules[spec.vertex_module], "main", nullptr},
@@ -240,15 +242,66 @@ void CZemriView::create_graphics_pipeline(const PipelineSpec& spec, VkPipelineCa
     info.renderPass = r.render_pass;
     info.subpass = 0;
 
+    *pipeline = VK_NULL_HANDLE;
+    const VkResult result = vkCreateGraphicsPipelines(r.device, cache, 1, &info, nullptr, pipeline);
+    vk_created(result, *pipeline);
+    return result;
+}
+
+VkResult build_compute_pipeline(const RendererState& r, int module, VkPipeline* pipeline)
+{
+    VkComputePipelineCreateInfo info{};
+    info.sType = VK_STRUCTURE_TYPE_COMPUTE_PIPELINE_CREATE_INFO;
+    info.stage = {VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO, nullptr, 0, VK_SHADER_STAGE_COMPUTE_BIT,
+                  r.shader_modules[module], "main", nullptr};
+    info.layout = r.pipeline_layout;
+    *pipeline = VK_NULL_HANDLE;
+    const VkResult result = vkCreateComputePipelines(r.device, VK_NULL_HANDLE, 1, &info, nullptr, pipeline);
+    vk_created(result, *pipeline);
+    return result;
+}
+
+// Runs the pending creations on up to eight threads, the calling one included.
+void build_pending(const RendererState& r, std::vector<PendingPipeline>& pending)
+{
+    std::atomic<size_t> next{0};
+    const auto work = [&r, &pending, &next] {
+        for (size_t k = next++; k < pending.size(); k = next++) {
+            PendingPipeline& p = pending[k];
+            p.result = p.compute_module >= 0 ? build_compute_pipeline(r, p.compute_module, p.pipeline)
+                                             : build_graphics_pipeline(r, p.spec, p.cache, p.pipeline);
+        }
+    };
+    const size_t threads = std::min<size_t>({pending.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
+} // namespace
+
+// Builds one graphics pipeline of the spec, with a new empty cache of its own; while the
+// pipelines are brought up together, the build waits for the others.
+void CZemriView::create_graphics_pipeline(const PipelineSpec& spec, VkPipelineCache* cache, VkPipeline* pipeline)
+{
+    RendererState& r = renderer;
     *cache = VK_NULL_HANDLE;
     VkPipelineCacheCreateInfo cache_info{};
     cache_info.sType = VK_STRUCTURE_TYPE_PIPELINE_CACHE_CREATE_INFO;
     if (!vk_created(vkCreatePipelineCache(r.device, &cache_info, nullptr, cache), *cache))
         return fatal(fatal_messages::pipeline_failed);
     *pipeline = VK_NULL_HANDLE;
-    if (!vk_created(vkCreateGraphicsPipelines(r.device, *cache, 1, &info, nullptr, pipeline), *pipeline))
+    if (r.batching_pipelines) {
+        r.pending_pipelines.push_back(PendingPipeline{spec, -1, *cache, pipeline, VK_SUCCESS});
+        return;
+    }
+    if (build_graphics_pipeline(r, spec, *cache, pipeline) != VK_SUCCESS)
         return fatal(fatal_messages::pipeline_failed);
 }
+
 
 void CZemriView::create_pipeline_3D_A_in3pos_in3normal(int polygon_mode, int cull_mode, int depth_bias, int blend,
                                                        VkPipelineCache* cache, VkPipeline* pipeline)
@@ -413,6 +466,18 @@ void CZemriView::create_pipeline_TEXT_arial15_in2pos_in2uv_in3col(VkPipelineCach
 void CZemriView::vk_init_pipelines()
 {
     RendererState& r = renderer;
+    // Each creation below only queues its pipeline; the compilations then run side by side. The
+    // batch ends however this function is left, a fatal failure included.
+    struct BatchEnd {
+        RendererState& r;
+        ~BatchEnd()
+        {
+            r.batching_pipelines = false;
+            r.pending_pipelines.clear();
+        }
+    } batch_end{r};
+    r.batching_pipelines = true;
+    r.pending_pipelines.clear();
     for (const PipelineInstance& p : kInstances) {
         VkPipelineCache* cache = &r.pipeline_caches[p.index];
         VkPipeline* pipeline = &r.pipelines[p.index];
@@ -443,17 +508,23 @@ void CZemriView::vk_init_pipelines()
     create_pipeline_compute_draft();
     create_pipeline_compute_draft_inv();
     create_pipeline_compute_section();
+    r.batching_pipelines = false;
+    build_pending(r, r.pending_pipelines);
+    const bool all_built = std::all_of(r.pending_pipelines.begin(), r.pending_pipelines.end(),
+                                       [](const PendingPipeline& p) { return p.result == VK_SUCCESS; });
+    if (!all_built)
+        return fatal(fatal_messages::pipeline_failed);
 }
 
 void CZemriView::create_compute_pipeline(int module, VkPipeline* pipeline)
 {
-    VkComputePipelineCreateInfo info{};
-    info.sType = VK_STRUCTURE_TYPE_COMPUTE_PIPELINE_CREATE_INFO;
-    info.stage = {VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO, nullptr, 0, VK_SHADER_STAGE_COMPUTE_BIT,
-                  renderer.shader_modules[module], "main", nullptr};
-    info.layout = renderer.pipeline_layout;
+    RendererState& r = renderer;
     *pipeline = VK_NULL_HANDLE;
-    if (!vk_created(vkCreateComputePipelines(renderer.device, VK_NULL_HANDLE, 1, &info, nullptr, pipeline), *pipeline))
+    if (r.batching_pipelines) {
+        r.pending_pipelines.push_back(PendingPipeline{PipelineSpec{}, module, VK_NULL_HANDLE, pipeline, VK_SUCCESS});
+        return;
+    }
+    if (build_compute_pipeline(r, module, pipeline) != VK_SUCCESS)
         return fatal(fatal_messages::pipeline_failed);
 }
 

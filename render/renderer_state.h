@@ -4,6 +4,7 @@
 // so any clear function may run whatever was built before it.
 #pragma once
 
+#include "render/pipeline_spec.h"
 #include "shaders/shader_code.h"
 
 #include <vulkan/vulkan.h>
@@ -201,6 +202,9 @@ struct RendererState {
     VkPipelineCache pipeline_caches[kPipelineCount]{};
     VkPipeline pipelines[kPipelineCount]{};
     VkPipeline compute_pipelines[kComputePipelineCount]{};
+    // While the pipelines are brought up, their creations wait here to be run together.
+    bool batching_pipelines = false;
+    std::vector<PendingPipeline> pending_pipelines;
     VkShaderModule shader_modules[kShaderModuleCount]{};
 
     // Bound to the storage bindings that have no model buffer (no model loaded, or a range the

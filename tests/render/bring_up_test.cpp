@@ -87,6 +87,26 @@ TEST_F(RendererOnWindow, BringUpCreatesEveryObjectAndTeardownLeavesNone)
     EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(RendererOnWindow, APipelineMadeOnItsOwnIsBuiltAtOnce)
+{
+    // Outside the bring-up's batch a creation builds its pipeline before it returns.
+    bring_up();
+    RendererState& r = view.renderer;
+    vkDestroyPipeline(r.device, r.pipelines[8], nullptr);
+    vkDestroyPipelineCache(r.device, r.pipeline_caches[8], nullptr);
+    view.create_pipeline_3D_B_in3pos_in3normal(VK_POLYGON_MODE_FILL, VK_CULL_MODE_BACK_BIT, 0, 0, 1,
+                                               &r.pipeline_caches[8], &r.pipelines[8]);
+    EXPECT_NE(r.pipelines[8], VK_NULL_HANDLE);
+    EXPECT_NE(r.pipeline_caches[8], VK_NULL_HANDLE);
+    vkDestroyPipeline(r.device, r.compute_pipelines[compute_section], nullptr);
+    view.create_pipeline_compute_section();
+    EXPECT_NE(r.compute_pipelines[compute_section], VK_NULL_HANDLE);
+    EXPECT_FALSE(r.batching_pipelines);
+    EXPECT_TRUE(r.pending_pipelines.empty());
+    view.clear_all();
+    EXPECT_EQ(r.debug_error_count, 0u);
+}
+
 TEST_F(RendererOnWindow, TeardownCheckCatchesAnObjectLeftAlive)
 {
     bring_up();

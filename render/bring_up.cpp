@@ -14,6 +14,7 @@
 #include <xcb/xcb.h>
 #include <vulkan/vulkan_xcb.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -341,11 +342,12 @@ VKAPI_ATTR VkBool32 VKAPI_CALL CZemriView::debug_messenger_callback(VkDebugUtils
                                                                     const VkDebugUtilsMessengerCallbackDataEXT* data,
                                                                     void* user_data)
 {
+    // Messages may come from the threads that build the pipelines: the counts grow atomically.
     if (auto* view = static_cast<CZemriView*>(user_data)) {
         if (severity & VK_DEBUG_UTILS_MESSAGE_SEVERITY_ERROR_BIT_EXT)
-            ++view->renderer.debug_error_count;
+            std::atomic_ref<uint32_t>(view->renderer.debug_error_count).fetch_add(1);
         else if (severity & VK_DEBUG_UTILS_MESSAGE_SEVERITY_WARNING_BIT_EXT)
-            ++view->renderer.debug_warning_count;
+            std::atomic_ref<uint32_t>(view->renderer.debug_warning_count).fetch_add(1);
     }
     std::string prefix;
     if (severity & VK_DEBUG_UTILS_MESSAGE_SEVERITY_VERBOSE_BIT_EXT)

@@ -302,7 +302,6 @@ void CZemriView::create_graphics_pipeline(const PipelineSpec& spec, VkPipelineCa
         return fatal(fatal_messages::pipeline_failed);
 }
 
-
 void CZemriView::create_pipeline_3D_A_in3pos_in3normal(int polygon_mode, int cull_mode, int depth_bias, int blend,
                                                        VkPipelineCache* cache, VkPipeline* pipeline)
 {

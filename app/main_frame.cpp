@@ -231,6 +231,7 @@ std::string CMainFrame::command_handler_of(int32_t id)
 
 void CMainFrame::drop_files(const std::vector<std::u16string>& paths)
 {
+    activateWindow();
     run_guarded(ui_services_, "OnDropFiles", [&] { OnDropFiles(paths); });
     update_command_ui();
 }
@@ -253,7 +254,6 @@ void CMainFrame::dropEvent(QDropEvent* event)
     if (paths.empty())
         return;
     event->acceptProposedAction();
-    activateWindow();
     drop_files(paths);
 }
 

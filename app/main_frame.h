@@ -1,6 +1,6 @@
 // The main window: the ribbon at the top, the view in the middle, the output pane docked at the
 // bottom and a status bar with the operation hint. Every ribbon command arrives here by its id and
-// goes to its handler; the handlers reach the view through `view`.
+// goes to its handler; the handlers reach the view through its model store and `view_actions`.
 #pragma once
 
 #include "app/command_state.h"

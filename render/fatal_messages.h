@@ -66,6 +66,9 @@ inline constexpr std::u16string_view framebuffer_failed =
     u"[ フレームバッファ作成中 ... ]\n\n   > フレームバッファの作成に失敗しました。\n   > 終了します。";
 inline constexpr std::u16string_view buffer_failed =
     u"[ GPUメモリ取得中 ... ]\n\n   > バッファの作成に失敗しました。\n   > 終了します。";
+// The device stopped working while drawing, or its work did not finish in time.
+inline constexpr std::u16string_view device_lost =
+    u"[ 描画中 ... ]\n\n   > グラフィックスデバイスが応答しません。\n   > 終了します。";
 inline constexpr std::u16string_view font_texture_failed =
     u"[ フォント読み込み中 ... ]\n\n   > フォントテクスチャの作成に失敗しました。\n   > 終了します。";
 

@@ -14,20 +14,12 @@
 
 namespace {
 
-// The graphics device stopped working while drawing: nothing more can be drawn.
-constexpr std::u16string_view kDeviceLost =
-    u"[ 描画中 ... ]\n\n   > グラフィックスデバイスが応答しません。\n   > 終了します。";
-
-// Longest wait for a frame or pick fence, for an acquisition and at exit. A healthy device
-// signals long before; a broken one must not hang the program.
-constexpr uint64_t kWaitNanoseconds = 5'000'000'000;
-
-// The fatal path for a device that stopped working. Its message box runs an event loop; the paints
+// The fatal path for a device that stopped working or whose work does not finish. Its message box runs an event loop; the paints
 // it delivers must not draw with the broken device, so they are held back.
 void end_on_lost_device(CZemriView& view)
 {
     view.painting = true;
-    view.fatal(kDeviceLost);
+    view.fatal(fatal_messages::device_lost);
 }
 
 bool acquired(VkResult result)
@@ -68,6 +60,25 @@ void return_model_buffers(VertexBufferTable& table, const HeldModelBuffers& held
 
 } // namespace
 
+bool CZemriView::wait_for_fence(VkFence fence)
+{
+    if (vkWaitForFences(renderer.device, 1, &fence, VK_TRUE, renderer.fence_wait_nanoseconds) == VK_SUCCESS) {
+        return true;
+    }
+    end_on_lost_device(*this);
+    return false;
+}
+
+bool CZemriView::wait_for_frames()
+{
+    for (const VkFence fence : renderer.frame_fences) {
+        if (fence != VK_NULL_HANDLE && !wait_for_fence(fence)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void CZemriView::recover_lost_surface()
 {
     RendererState& r = renderer;
@@ -89,8 +100,8 @@ VkResult CZemriView::acquire_next_image()
 {
     RendererState& r = renderer;
     const VkSemaphore semaphore = r.image_acquired[r.frame_index];
-    VkResult result =
-        r.vkAcquireNextImageKHR(r.device, r.swapchain, kWaitNanoseconds, semaphore, VK_NULL_HANDLE, &r.current_image);
+    VkResult result = r.vkAcquireNextImageKHR(r.device, r.swapchain, r.fence_wait_nanoseconds, semaphore,
+                                              VK_NULL_HANDLE, &r.current_image);
     if (acquired(result)) {
         return result;
     }
@@ -106,7 +117,7 @@ VkResult CZemriView::acquire_next_image()
     if (!commands_recorded || r.swapchain == VK_NULL_HANDLE) {
         return VK_ERROR_OUT_OF_DATE_KHR;
     }
-    return r.vkAcquireNextImageKHR(r.device, r.swapchain, kWaitNanoseconds, semaphore, VK_NULL_HANDLE,
+    return r.vkAcquireNextImageKHR(r.device, r.swapchain, r.fence_wait_nanoseconds, semaphore, VK_NULL_HANDLE,
                                    &r.current_image);
 }
 
@@ -119,7 +130,7 @@ void CZemriView::ReDraw()
         return;
     }
     const int32_t slot = r.frame_index;
-    VkResult waited = vkWaitForFences(r.device, 1, &r.frame_fences[slot], VK_TRUE, kWaitNanoseconds);
+    VkResult waited = vkWaitForFences(r.device, 1, &r.frame_fences[slot], VK_TRUE, r.fence_wait_nanoseconds);
     if (waited == VK_ERROR_DEVICE_LOST) {
         return end_on_lost_device(*this);
     }
@@ -181,17 +192,19 @@ void CZemriView::ReDraw_pick_file()
     if (!commands_recorded || r.pick_cmd == VK_NULL_HANDLE) {
         return;
     }
-    if (vkWaitForFences(r.device, 1, &r.pick_fence, VK_TRUE, kWaitNanoseconds) != VK_SUCCESS) {
-        return end_on_lost_device(*this);
+    if (!wait_for_fence(r.pick_fence)) {
+        return;
     }
     vkResetFences(r.device, 1, &r.pick_fence);
     VkSubmitInfo submit{};
     submit.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
     submit.commandBufferCount = 1;
     submit.pCommandBuffers = &r.pick_cmd;
-    if (vkQueueSubmit(r.graphics_queue, 1, &submit, r.pick_fence) != VK_SUCCESS ||
-        vkWaitForFences(r.device, 1, &r.pick_fence, VK_TRUE, kWaitNanoseconds) != VK_SUCCESS) {
+    if (vkQueueSubmit(r.graphics_queue, 1, &submit, r.pick_fence) != VK_SUCCESS) {
         return end_on_lost_device(*this);
+    }
+    if (!wait_for_fence(r.pick_fence)) {
+        return;
     }
     trace(TraceArrow::leave, u"5-1-B", u"ReDraw_pick_file", description);
 }

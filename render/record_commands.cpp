@@ -240,7 +240,9 @@ void CZemriView::draw_build_cmd_all()
         return;
     }
     // A frame still executing may use these command buffers.
-    wait_for_frames();
+    if (!wait_for_frames()) {
+        return;
+    }
     for (uint32_t i = 0; i < r.swapchain_images.size(); ++i) {
         if (r.swapchain_images[i].command_buffer == VK_NULL_HANDLE) {
             continue;

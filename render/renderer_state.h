@@ -176,6 +176,9 @@ struct RendererState {
     VkSemaphore draw_complete[kFrameSlotCount]{};
     int32_t frame_index = 0;
     VkFence pick_fence = VK_NULL_HANDLE;
+    // Longest wait for a frame, pick or upload fence and for an acquisition. A healthy device
+    // signals long before; a broken one must not hang the program or its exit.
+    uint64_t fence_wait_nanoseconds = 5'000'000'000;
     VkPhysicalDeviceMemoryProperties memory_properties{};
     VkFormat swapchain_format = VK_FORMAT_UNDEFINED;
     VkColorSpaceKHR colour_space = VK_COLOR_SPACE_SRGB_NONLINEAR_KHR;

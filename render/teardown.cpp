@@ -3,6 +3,8 @@
 // bring-up that failed half-way.
 #include "view/zemri_view.h"
 
+#include <algorithm>
+
 namespace {
 
 // Fences are waited for before they are destroyed; the device is idle by then, so a fence that
@@ -180,15 +182,16 @@ void CZemriView::clear_all()
     const VkDevice device = r.device;
     if (device != VK_NULL_HANDLE) {
         vkDeviceWaitIdle(device);
+        const uint64_t fence_wait = std::min(kFenceWaitNanoseconds, r.fence_wait_nanoseconds);
         for (int i = 0; i < kFrameSlotCount; ++i) {
             if (r.frame_fences[i] != VK_NULL_HANDLE)
-                vkWaitForFences(device, 1, &r.frame_fences[i], VK_TRUE, kFenceWaitNanoseconds);
+                vkWaitForFences(device, 1, &r.frame_fences[i], VK_TRUE, fence_wait);
             release(device, r.frame_fences[i], vkDestroyFence);
             release(device, r.image_acquired[i], vkDestroySemaphore);
             release(device, r.draw_complete[i], vkDestroySemaphore);
         }
         if (r.pick_fence != VK_NULL_HANDLE)
-            vkWaitForFences(device, 1, &r.pick_fence, VK_TRUE, kFenceWaitNanoseconds);
+            vkWaitForFences(device, 1, &r.pick_fence, VK_TRUE, fence_wait);
         release(device, r.pick_fence, vkDestroyFence);
         for (auto& entry : vertex_buffers.entries)
             release_gpu_buffer(entry);

@@ -65,15 +65,6 @@ void CZemriView::resize_image_slots(uint32_t count)
     }
 }
 
-void CZemriView::wait_for_frames()
-{
-    RendererState& r = renderer;
-    for (const VkFence fence : r.frame_fences) {
-        if (fence != VK_NULL_HANDLE)
-            vkWaitForFences(r.device, 1, &fence, VK_TRUE, UINT64_MAX);
-    }
-}
-
 void CZemriView::prepare_update_uniform_buffer()
 {
     constexpr std::u16string_view description = u"ユニフォームバッファの更新   (旧 MVP行列の更新)";
@@ -88,7 +79,8 @@ void CZemriView::prepare_update_uniform_buffer()
     set_draft_parameters(ubo, draft.draft_axis, draft.draft_inverse != 0);
 
     // A frame still in flight may read these buffers: let it finish first.
-    wait_for_frames();
+    if (!wait_for_frames())
+        return;
     const VkDevice device = renderer.device;
     for (const auto& slot : renderer.swapchain_images) {
         if (slot.uniform_memory != VK_NULL_HANDLE)

@@ -182,7 +182,9 @@ void CZemriView::copy_buffer_now(VkBuffer source, VkBuffer destination, VkDevice
     submit.commandBufferCount = 1;
     submit.pCommandBuffers = &r.upload_cmd;
     vkQueueSubmit(r.present_queue, 1, &submit, fence);
-    vkWaitForFences(r.device, 1, &fence, VK_TRUE, UINT64_MAX);
+    // A copy that never ends has taken the fatal path, which released the device.
+    if (!wait_for_fence(fence))
+        return;
     vkDestroyFence(r.device, fence, nullptr);
     vkFreeCommandBuffers(r.device, r.command_pool, 1, &r.upload_cmd);
     r.upload_cmd = VK_NULL_HANDLE;

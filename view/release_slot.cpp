@@ -7,6 +7,7 @@ void release_slot(CZemriView& view, VertexBufferSlot slot)
     if (view.renderer.device == VK_NULL_HANDLE || view.vertex_buffers[slot].empty()) {
         return;
     }
-    view.wait_for_frames();
-    view.release_vertex_buffer(slot);
+    if (view.wait_for_frames()) {
+        view.release_vertex_buffer(slot);
+    }
 }

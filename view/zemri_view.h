@@ -114,8 +114,12 @@ public:
     void vk_init_uniform_buffer_coordinate();
     void prepare_update_uniform_buffer();
     void create_uniform_buffer(VkBuffer& buffer, VkDeviceMemory& memory, const void* data, size_t size);
-    // Waits until no submitted frame can still read the uniform or command buffers.
-    void wait_for_frames();
+    // Waits until no submitted frame can still read the uniform or command buffers. A device
+    // whose frames do not finish in time takes the fatal path; false then.
+    bool wait_for_frames();
+    // Waits for a fence within the renderer's time limit; a lost or hung device takes the fatal
+    // path, and false is returned.
+    bool wait_for_fence(VkFence fence);
 
     // ---- vertex-buffer upload (render/vertex_upload.cpp) ----
     void prepare_vertex_buffer_upload_float(const float* data, VkDeviceSize byte_count, uint8_t upload,

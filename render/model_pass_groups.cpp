@@ -38,6 +38,22 @@ void add_dark_edges(std::vector<ModelPassGroup>& groups, bool back_faces)
     }
 }
 
+// The draft colours alone while shading, over dark edges in the other modes. False for an
+// unknown display mode, which draws nothing.
+bool add_draft_colouring(std::vector<ModelPassGroup>& groups, int32_t display_mode, bool back_faces)
+{
+    if (display_mode == 2) {
+        add_draft_groups(groups, back_faces);
+        return true;
+    }
+    if (display_mode == 0 || display_mode == 1 || display_mode == 3) {
+        add_dark_edges(groups, back_faces);
+        add_draft_groups(groups, back_faces);
+        return true;
+    }
+    return false;
+}
+
 void add_wireframe(std::vector<ModelPassGroup>& groups, int32_t backface_mode)
 {
     const bool back_faces = backface_mode != 0;
@@ -54,12 +70,7 @@ std::vector<ModelPassGroup> groups_without_section(int32_t display_mode, int32_t
     const bool back_faces = backface_mode != 0;
     std::vector<ModelPassGroup> groups;
     if (draft_on) {
-        if (display_mode == 2) {
-            add_draft_groups(groups, back_faces);
-        } else if (display_mode == 0 || display_mode == 1 || display_mode == 3) {
-            add_dark_edges(groups, back_faces);
-            add_draft_groups(groups, back_faces);
-        }
+        add_draft_colouring(groups, display_mode, back_faces);
         return groups;
     }
     switch (display_mode) {
@@ -97,12 +108,7 @@ std::vector<ModelPassGroup> groups_with_section(int32_t display_mode, int32_t ba
     const bool back_faces = backface_mode != 0;
     std::vector<ModelPassGroup> groups;
     if (draft_on) {
-        if (display_mode == 2) {
-            add_draft_groups(groups, back_faces);
-        } else if (display_mode == 0 || display_mode == 1 || display_mode == 3) {
-            add_dark_edges(groups, back_faces);
-            add_draft_groups(groups, back_faces);
-        } else {
+        if (!add_draft_colouring(groups, display_mode, back_faces)) {
             return groups;
         }
         if (!back_faces) {

@@ -281,6 +281,16 @@ void build_pending(const RendererState& r, std::vector<PendingPipeline>& pending
         helper.join();
 }
 
+// One pipeline of a type, framed by that type's trace lines.
+void create_traced_pipeline(CZemriView& view, std::u16string_view tag, std::u16string_view name,
+                            std::u16string_view description, const PipelineSpec& spec, VkPipelineCache* cache,
+                            VkPipeline* pipeline)
+{
+    view.trace(TraceArrow::enter, tag, name, description);
+    view.create_graphics_pipeline(spec, cache, pipeline);
+    view.trace(TraceArrow::leave, tag, name, description);
+}
+
 } // namespace
 
 // Builds one graphics pipeline of the spec, with a new empty cache of its own; while the
@@ -305,161 +315,138 @@ void CZemriView::create_graphics_pipeline(const PipelineSpec& spec, VkPipelineCa
 void CZemriView::create_pipeline_3D_A_in3pos_in3normal(int polygon_mode, int cull_mode, int depth_bias, int blend,
                                                        VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    trace(TraceArrow::enter, u"3D-A", u"create_pipeline_3D_A_in3pos_in3normal", u"パイプラインの作成 (3D-Aタイプ)");
     const PipelineSpec spec{vs(1), fs(1), VertexFormat::in3pos_in3normal, kTriangles,
                             static_cast<VkPolygonMode>(polygon_mode), static_cast<VkCullModeFlags>(cull_mode), kCcw,
                             true, true, depth_bias != 0, blend != 0, 1.0f};
-    create_graphics_pipeline(spec, cache, pipeline);
-    trace(TraceArrow::leave, u"3D-A", u"create_pipeline_3D_A_in3pos_in3normal", u"パイプラインの作成 (3D-Aタイプ)");
+    create_traced_pipeline(*this, u"3D-A", u"create_pipeline_3D_A_in3pos_in3normal",
+                           u"パイプラインの作成 (3D-Aタイプ)", spec, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_3D_B_in3pos_in3normal(int polygon_mode, int cull_mode, int depth_bias, int blend,
                                                        int depth_write, VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    trace(TraceArrow::enter, u"3D-B", u"create_pipeline_3D_B_in3pos_in3normal", u"パイプラインの作成 (3D-Bタイプ)");
     const PipelineSpec spec{vs(2), fs(1), VertexFormat::in3pos_in3normal, kTriangles,
                             static_cast<VkPolygonMode>(polygon_mode), static_cast<VkCullModeFlags>(cull_mode), kCcw,
                             true, depth_write != 0, depth_bias != 0, blend != 0, 1.0f};
-    create_graphics_pipeline(spec, cache, pipeline);
-    trace(TraceArrow::leave, u"3D-B", u"create_pipeline_3D_B_in3pos_in3normal", u"パイプラインの作成 (3D-Bタイプ)");
+    create_traced_pipeline(*this, u"3D-B", u"create_pipeline_3D_B_in3pos_in3normal",
+                           u"パイプラインの作成 (3D-Bタイプ)", spec, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_3D_C_in3pos_in3normal_in3col(int cull_mode, VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    trace(TraceArrow::enter, u"3D-C", u"create_pipeline_3D_C_in3pos_in3normal_in3col", u"パイプラインの作成 (3D-Cタイプ)");
     const PipelineSpec spec{vs(3), fs(1), VertexFormat::in3pos_in3normal_in3col, kTriangles, FILL,
                             static_cast<VkCullModeFlags>(cull_mode), kCcw, true, true, false, false, 1.0f};
-    create_graphics_pipeline(spec, cache, pipeline);
-    trace(TraceArrow::leave, u"3D-C", u"create_pipeline_3D_C_in3pos_in3normal_in3col", u"パイプラインの作成 (3D-Cタイプ)");
+    create_traced_pipeline(*this, u"3D-C", u"create_pipeline_3D_C_in3pos_in3normal_in3col",
+                           u"パイプラインの作成 (3D-Cタイプ)", spec, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_3D_D_in3pos_in3col(int depth_test, VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    trace(TraceArrow::enter, u"3D-D", u"create_pipeline_3D_D_in3pos_in3col", u"パイプラインの作成 （3D-Dタイプ）");
     const PipelineSpec spec{vs(4), fs(1), VertexFormat::in3pos_in3col, kLines, LINE, BACK, kCcw,
                             depth_test != 0, false, false, false, 1.0f};
-    create_graphics_pipeline(spec, cache, pipeline);
-    trace(TraceArrow::leave, u"3D-D", u"create_pipeline_3D_D_in3pos_in3col", u"パイプラインの作成 （3D-Dタイプ）");
+    create_traced_pipeline(*this, u"3D-D", u"create_pipeline_3D_D_in3pos_in3col",
+                           u"パイプラインの作成 （3D-Dタイプ）", spec, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_3D_E_in3pos_in3col(VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    trace(TraceArrow::enter, u"3D-E", u"create_pipeline_3D_E_in3pos_in3col", u"パイプラインの作成 （3D-Eタイプ）");
     const PipelineSpec spec{vs(5), fs(1), VertexFormat::in3pos_in3col, kLines, LINE, BACK, kCcw,
                             false, false, false, false, 1.0f};
-    create_graphics_pipeline(spec, cache, pipeline);
-    trace(TraceArrow::leave, u"3D-E", u"create_pipeline_3D_E_in3pos_in3col", u"パイプラインの作成 （3D-Eタイプ）");
+    create_traced_pipeline(*this, u"3D-E", u"create_pipeline_3D_E_in3pos_in3col",
+                           u"パイプラインの作成 （3D-Eタイプ）", spec, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_3D_F_in3pos(int depth_test, VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    trace(TraceArrow::enter, u"3D-F", u"create_pipeline_3D_F_in3pos", u"パイプラインの作成 （3D-Fタイプ）");
     const PipelineSpec spec{vs(6), fs(1), VertexFormat::in3pos, kLines, LINE, BACK, kCcw,
                             depth_test != 0, false, false, false, 1.0f};
-    create_graphics_pipeline(spec, cache, pipeline);
-    trace(TraceArrow::leave, u"3D-F", u"create_pipeline_3D_F_in3pos", u"パイプラインの作成 （3D-Fタイプ）");
+    create_traced_pipeline(*this, u"3D-F", u"create_pipeline_3D_F_in3pos",
+                           u"パイプラインの作成 （3D-Fタイプ）", spec, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_3D_G_in3pos_in3normal_in3col(int cull_mode, VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    trace(TraceArrow::enter, u"3D-G", u"create_pipeline_3D_G_in3pos_in3normal_in3col", u"パイプラインの作成 （3D-Gタイプ）");
     const PipelineSpec spec{vs(7), fs(1), VertexFormat::in3pos_in3normal_in3col, kTriangles, FILL,
                             static_cast<VkCullModeFlags>(cull_mode), kCcw, true, true, false, false, 1.0f};
-    create_graphics_pipeline(spec, cache, pipeline);
-    trace(TraceArrow::leave, u"3D-G", u"create_pipeline_3D_G_in3pos_in3normal_in3col", u"パイプラインの作成 （3D-Gタイプ）");
+    create_traced_pipeline(*this, u"3D-G", u"create_pipeline_3D_G_in3pos_in3normal_in3col",
+                           u"パイプラインの作成 （3D-Gタイプ）", spec, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_3D_H_in3pos_in3normal_in4col(int cull_mode, VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    trace(TraceArrow::enter, u"3D-H", u"create_pipeline_3D_H_in3pos_in3normal_in4col", u"パイプラインの作成 (3D-Hタイプ)");
     const PipelineSpec spec{vs(8), fs(1), VertexFormat::in3pos_in3normal_in4col, kTriangles, FILL,
                             static_cast<VkCullModeFlags>(cull_mode), kCcw, true, true, true, false, 1.0f};
-    create_graphics_pipeline(spec, cache, pipeline);
-    trace(TraceArrow::leave, u"3D-H", u"create_pipeline_3D_H_in3pos_in3normal_in4col", u"パイプラインの作成 (3D-Hタイプ)");
+    create_traced_pipeline(*this, u"3D-H", u"create_pipeline_3D_H_in3pos_in3normal_in4col",
+                           u"パイプラインの作成 (3D-Hタイプ)", spec, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_3D_I_in3pos_in3col(int depth_test, VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    trace(TraceArrow::enter, u"3D-I", u"create_pipeline_3D_I_in3pos_in3col", u"パイプラインの作成 （3D-Iタイプ）");
     const PipelineSpec spec{vs(9), fs(1), VertexFormat::in3pos_in3col_streams, kLines, LINE, BACK, kCcw,
                             depth_test != 0, false, false, false, 1.0f};
-    create_graphics_pipeline(spec, cache, pipeline);
-    trace(TraceArrow::leave, u"3D-I", u"create_pipeline_3D_I_in3pos_in3col", u"パイプラインの作成 （3D-Iタイプ）");
+    create_traced_pipeline(*this, u"3D-I", u"create_pipeline_3D_I_in3pos_in3col",
+                           u"パイプラインの作成 （3D-Iタイプ）", spec, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_3D_J_in3pos(VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    trace(TraceArrow::enter, u"3D-J", u"create_pipeline_3D_J_in3pos", u"パイプラインの作成 （3D-Jタイプ）");
     const PipelineSpec spec{vs(10), fs(1), VertexFormat::in3pos, VK_PRIMITIVE_TOPOLOGY_POINT_LIST, POINT, NONE, kCcw,
                             false, false, false, false, 1.0f};
-    create_graphics_pipeline(spec, cache, pipeline);
-    trace(TraceArrow::leave, u"3D-J", u"create_pipeline_3D_J_in3pos", u"パイプラインの作成 （3D-Jタイプ）");
+    create_traced_pipeline(*this, u"3D-J", u"create_pipeline_3D_J_in3pos",
+                           u"パイプラインの作成 （3D-Jタイプ）", spec, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_3D_K_in3pos(VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    trace(TraceArrow::enter, u"3D-K", u"create_pipeline_3D_K_in3pos", u"パイプラインの作成 （3D-Kタイプ）");
     const PipelineSpec spec{vs(11), fs(1), VertexFormat::in3pos, kLines, LINE, NONE, kCcw,
                             false, false, false, false, 2.0f};
-    create_graphics_pipeline(spec, cache, pipeline);
-    trace(TraceArrow::leave, u"3D-K", u"create_pipeline_3D_K_in3pos", u"パイプラインの作成 （3D-Kタイプ）");
+    create_traced_pipeline(*this, u"3D-K", u"create_pipeline_3D_K_in3pos",
+                           u"パイプラインの作成 （3D-Kタイプ）", spec, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_2D_in2pos_in3col(VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    trace(TraceArrow::enter, u"2D", u"create_pipeline_2D_in2pos_in3col", u"パイプラインの作成 （2Dタイプ）");
     const PipelineSpec spec{vs(12), fs(2), VertexFormat::in2pos_in3col, kTriangles, FILL, BACK, kCcw,
                             false, false, false, false, 1.0f};
-    create_graphics_pipeline(spec, cache, pipeline);
-    trace(TraceArrow::leave, u"2D", u"create_pipeline_2D_in2pos_in3col", u"パイプラインの作成 （2Dタイプ）");
+    create_traced_pipeline(*this, u"2D", u"create_pipeline_2D_in2pos_in3col",
+                           u"パイプラインの作成 （2Dタイプ）", spec, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_2D_B_in2pos(VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    trace(TraceArrow::enter, u"2D-B", u"create_pipeline_2D_B_in2pos", u"パイプラインの作成 （2Dタイプ-線を表示する）");
     const PipelineSpec spec{vs(13), fs(2), VertexFormat::in2pos, kLines, LINE, NONE, kCcw,
                             false, false, false, false, 1.0f};
-    create_graphics_pipeline(spec, cache, pipeline);
-    trace(TraceArrow::leave, u"2D-B", u"create_pipeline_2D_B_in2pos", u"パイプラインの作成 （2Dタイプ-線を表示する）");
+    create_traced_pipeline(*this, u"2D-B", u"create_pipeline_2D_B_in2pos",
+                           u"パイプラインの作成 （2Dタイプ-線を表示する）", spec, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_2D_C_in2pos(VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    trace(TraceArrow::enter, u"2D-C", u"create_pipeline_2D_C_in2pos", u"パイプラインの作成 （2D-Cタイプ）");
     const PipelineSpec spec{vs(14), fs(2), VertexFormat::in2pos, kTriangles, FILL, NONE, kCcw,
                             false, false, false, false, 1.0f};
-    create_graphics_pipeline(spec, cache, pipeline);
-    trace(TraceArrow::leave, u"2D-C", u"create_pipeline_2D_C_in2pos", u"パイプラインの作成 （2D-Cタイプ）");
+    create_traced_pipeline(*this, u"2D-C", u"create_pipeline_2D_C_in2pos",
+                           u"パイプラインの作成 （2D-Cタイプ）", spec, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_TEXT_times14_in2pos_in2uv_in3col(VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    trace(TraceArrow::enter, u"TEXT-times14", u"create_pipeline_TEXT_times14_in2pos_in2uv_in3col",
-          u"パイプラインの作成 (TEXT-times14タイプ)");
     const PipelineSpec spec = text_spec(fs(3));
-    create_graphics_pipeline(spec, cache, pipeline);
-    trace(TraceArrow::leave, u"TEXT-times14", u"create_pipeline_TEXT_times14_in2pos_in2uv_in3col",
-          u"パイプラインの作成 (TEXT-times14タイプ)");
+    create_traced_pipeline(*this, u"TEXT-times14", u"create_pipeline_TEXT_times14_in2pos_in2uv_in3col",
+                           u"パイプラインの作成 (TEXT-times14タイプ)", spec, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_TEXT_times20_in2pos_in2uv_in3col(VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    trace(TraceArrow::enter, u"TEXT-times20", u"create_pipeline_TEXT_times20_in2pos_in2uv_in3col",
-          u"パイプラインの作成 (TEXT-times20タイプ)");
     const PipelineSpec spec = text_spec(fs(4));
-    create_graphics_pipeline(spec, cache, pipeline);
-    trace(TraceArrow::leave, u"TEXT-times20", u"create_pipeline_TEXT_times20_in2pos_in2uv_in3col",
-          u"パイプラインの作成 (TEXT-times20タイプ)");
+    create_traced_pipeline(*this, u"TEXT-times20", u"create_pipeline_TEXT_times20_in2pos_in2uv_in3col",
+                           u"パイプラインの作成 (TEXT-times20タイプ)", spec, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_TEXT_arial15_in2pos_in2uv_in3col(VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    trace(TraceArrow::enter, u"TEXT-arial15", u"create_pipeline_TEXT_arial15_in2pos_in2uv_in3col",
-          u"パイプラインの作成 (TEXT-arial15タイプ)");
     const PipelineSpec spec = text_spec(fs(5));
-    create_graphics_pipeline(spec, cache, pipeline);
-    trace(TraceArrow::leave, u"TEXT-arial15", u"create_pipeline_TEXT_arial15_in2pos_in2uv_in3col",
-          u"パイプラインの作成 (TEXT-arial15タイプ)");
+    create_traced_pipeline(*this, u"TEXT-arial15", u"create_pipeline_TEXT_arial15_in2pos_in2uv_in3col",
+                           u"パイプラインの作成 (TEXT-arial15タイプ)", spec, cache, pipeline);
 }
 
 void CZemriView::vk_init_pipelines()

@@ -30,6 +30,25 @@ void upload_pick_colours(CZemriView& view)
                        &CZemriView::prepare_vertex_buffer_sectionLine_pick_facet_B);
 }
 
+// The last step of every sequence: each image recorded afresh, then frames may be presented.
+void record_every_image(CZemriView& view)
+{
+    view.draw_build_cmd_all();
+    view.renderer.current_image = 0;
+    view.commands_recorded = 1;
+}
+
+// The two compute sequences: uniforms (they carry the draft parameters), a new pool and sets for
+// the compute pass that runs here, then the recording.
+void rebuild_for_compute(CZemriView& view)
+{
+    view.prepare_update_uniform_buffer();
+    view.vk_prepare_descriptor_pool();
+    view.vk_prepare_descriptor_set();
+    // The draft or section compute pass runs here, once the descriptor sets hold its buffers.
+    record_every_image(view);
+}
+
 } // namespace
 
 void CZemriView::allocate_command_buffers()
@@ -87,10 +106,7 @@ void CZemriView::prepare()
     if (models) {
         uploaded_model_generation = model_set.generation;
     }
-
-    draw_build_cmd_all();
-    renderer.current_image = 0;
-    commands_recorded = 1;
+    record_every_image(*this);
     trace(TraceArrow::leave, u"4", u"prepare", description);
 }
 
@@ -116,10 +132,7 @@ void CZemriView::prepare_for_window_resize()
     vk_prepare_descriptor_set();
     prepare_framebuffers();
     prepare_framebuffers_select_mode();
-
-    draw_build_cmd_all();
-    renderer.current_image = 0;
-    commands_recorded = 1;
+    record_every_image(*this);
     trace(TraceArrow::leave, u"4-B", u"prepare_for_window_resize", description);
 }
 
@@ -130,14 +143,7 @@ void CZemriView::prepare_for_draft_compute()
     if (!may_rebuild(*this)) {
         return;
     }
-    prepare_update_uniform_buffer();
-    vk_prepare_descriptor_pool();
-    vk_prepare_descriptor_set();
-    // The draft compute pass (or its inverse) runs here.
-
-    draw_build_cmd_all();
-    renderer.current_image = 0;
-    commands_recorded = 1;
+    rebuild_for_compute(*this);
     trace(TraceArrow::leave, u"4-C", u"prepare_for_draft_compute", description);
 }
 
@@ -148,13 +154,6 @@ void CZemriView::prepare_for_section_line_compute()
     if (!may_rebuild(*this)) {
         return;
     }
-    prepare_update_uniform_buffer();
-    vk_prepare_descriptor_pool();
-    vk_prepare_descriptor_set();
-    // The section compute pass runs here.
-
-    draw_build_cmd_all();
-    renderer.current_image = 0;
-    commands_recorded = 1;
+    rebuild_for_compute(*this);
     trace(TraceArrow::leave, u"4-D", u"prepare_for_section_line_compute", description);
 }

@@ -112,66 +112,64 @@ void CZemriView::release_swapchain()
     }
 }
 
+namespace {
+
+// What every clear function does between its trace lines: nothing is presented until the next
+// rebuild, and once the device is idle the release runs (before bring-up there is nothing).
+template <typename Release>
+void clear_between_traces(CZemriView& view, std::u16string_view body, Release release)
+{
+    write_trace(view.debug_switch, TraceArrow::enter, body);
+    view.commands_recorded = 0;
+    if (view.renderer.device != VK_NULL_HANDLE) {
+        vkDeviceWaitIdle(view.renderer.device);
+        release();
+    }
+    write_trace(view.debug_switch, TraceArrow::leave, body);
+}
+
+} // namespace
+
+void CZemriView::release_window_images()
+{
+    release_offscreen_image(renderer.select_image);
+    release_offscreen_image(renderer.depth);
+    release_image_views_and_commands();
+    release_swapchain();
+}
+
 void CZemriView::clear_for_draft_compute()
 {
-    constexpr std::u16string_view body = u"[6-4] clear_for_draft_compute()  :  コンピュートシェーダで勾配色を計算させる時のクリア";
-    write_trace(debug_switch, TraceArrow::enter, body);
-    commands_recorded = 0;
-    if (renderer.device != VK_NULL_HANDLE) {
-        vkDeviceWaitIdle(renderer.device);
-        release_descriptor_pool();
-    }
-    write_trace(debug_switch, TraceArrow::leave, body);
+    clear_between_traces(*this, u"[6-4] clear_for_draft_compute()  :  コンピュートシェーダで勾配色を計算させる時のクリア",
+                         [this] { release_descriptor_pool(); });
 }
 
 void CZemriView::clear_for_section_compute()
 {
-    constexpr std::u16string_view body = u"[6-5] clear_for_section_compute()  :  コンピュートシェーダで断面線を計算させる時のクリア";
-    write_trace(debug_switch, TraceArrow::enter, body);
-    commands_recorded = 0;
-    if (renderer.device != VK_NULL_HANDLE) {
-        vkDeviceWaitIdle(renderer.device);
-        release_descriptor_pool();
-    }
-    write_trace(debug_switch, TraceArrow::leave, body);
+    clear_between_traces(*this, u"[6-5] clear_for_section_compute()  :  コンピュートシェーダで断面線を計算させる時のクリア",
+                         [this] { release_descriptor_pool(); });
 }
 
 void CZemriView::clear_for_window_resize()
 {
-    constexpr std::u16string_view body = u"[6-3] clear_for_window_resize()  :  fitが不要(ウィンドウサイズ変更等）な時のクリア";
-    write_trace(debug_switch, TraceArrow::enter, body);
-    commands_recorded = 0;
-    if (renderer.device != VK_NULL_HANDLE) {
-        vkDeviceWaitIdle(renderer.device);
+    clear_between_traces(*this, u"[6-3] clear_for_window_resize()  :  fitが不要(ウィンドウサイズ変更等）な時のクリア", [this] {
         for (const auto slot : kWindowResizeSlots)
             release_vertex_buffer(slot);
         release_descriptor_pool();
         release_framebuffers();
-        release_offscreen_image(renderer.select_image);
-        release_offscreen_image(renderer.depth);
-        release_image_views_and_commands();
-        release_swapchain();
-    }
-    write_trace(debug_switch, TraceArrow::leave, body);
+        release_window_images();
+    });
 }
 
 void CZemriView::clear_for_fit()
 {
-    constexpr std::u16string_view body = u"[6-2]  clear_for_fit()  :  fitが必要(現状よりも大きいモデル読み込み等)な時のクリア";
-    write_trace(debug_switch, TraceArrow::enter, body);
-    commands_recorded = 0;
-    if (renderer.device != VK_NULL_HANDLE) {
-        vkDeviceWaitIdle(renderer.device);
+    clear_between_traces(*this, u"[6-2]  clear_for_fit()  :  fitが必要(現状よりも大きいモデル読み込み等)な時のクリア", [this] {
         for (const auto slot : kFitSlots)
             release_vertex_buffer(slot);
         release_framebuffers();
         release_descriptor_pool();
-        release_offscreen_image(renderer.select_image);
-        release_offscreen_image(renderer.depth);
-        release_image_views_and_commands();
-        release_swapchain();
-    }
-    write_trace(debug_switch, TraceArrow::leave, body);
+        release_window_images();
+    });
 }
 
 void CZemriView::clear_all()

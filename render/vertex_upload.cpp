@@ -84,6 +84,26 @@ void upload_through_staging(CZemriView& view, const float* data, VkDeviceSize by
     vkFreeMemory(r.device, staging_memory, nullptr);
 }
 
+// A traced step of the rebuild that uploads one float array of the model store into one slot.
+void upload_step(CZemriView& view, std::u16string_view step, std::u16string_view name,
+                 std::u16string_view description, const std::vector<float>& values, VkBufferUsageFlags usage,
+                 VertexBufferSlot slot)
+{
+    view.trace(TraceArrow::enter, step, name, description);
+    view.prepare_vertex_buffer_upload_float(values.data(), byte_size(values), 1, usage, view.vertex_buffers[slot]);
+    view.trace(TraceArrow::leave, step, name, description);
+}
+
+// A traced step that only makes sure a slot has a buffer of byte_count bytes; the GPU fills it.
+void create_step(CZemriView& view, std::u16string_view step, std::u16string_view name,
+                 std::u16string_view description, VkDeviceSize byte_count, VkBufferUsageFlags usage,
+                 VertexBufferSlot slot)
+{
+    view.trace(TraceArrow::enter, step, name, description);
+    view.prepare_vertex_buffer_upload_float(nullptr, byte_count, 0, usage, view.vertex_buffers[slot]);
+    view.trace(TraceArrow::leave, step, name, description);
+}
+
 } // namespace
 
 bool CZemriView::create_buffer_with_memory(VkDeviceSize size, VkBufferUsageFlags usage, VkMemoryPropertyFlags wanted,
@@ -192,78 +212,63 @@ void CZemriView::copy_buffer_now(VkBuffer source, VkBuffer destination, VkDevice
 
 void CZemriView::prepare_vertex_buffer_stl()
 {
-    trace(TraceArrow::enter, u"4-4", u"prepare_vertex_buffer_stl", u"頂点バッファの作成 (STL)");
-    prepare_vertex_buffer_upload_float(model_set.vertices.data(), byte_size(model_set.vertices), 1, kUsageVertexStorage,
-                                       vertex_buffers[VertexBufferSlot::stl]);
-    trace(TraceArrow::leave, u"4-4", u"prepare_vertex_buffer_stl", u"頂点バッファの作成 (STL)");
+    upload_step(*this, u"4-4", u"prepare_vertex_buffer_stl", u"頂点バッファの作成 (STL)", model_set.vertices,
+                kUsageVertexStorage, VertexBufferSlot::stl);
 }
 
 void CZemriView::prepare_vertex_buffer_stl_draft()
 {
-    constexpr std::u16string_view description = u"頂点バッファの作成 (STL-勾配色) (バッファ作成とGPUメモリ取得のみ)";
-    trace(TraceArrow::enter, u"4-4-F-1", u"prepare_vertex_buffer_stl_draft", description);
-    prepare_vertex_buffer_upload_float(nullptr, records(model_set.total_facet_count, kDraftBytesPerFacet), 0,
-                                       kUsageVertexStorage, vertex_buffers[VertexBufferSlot::stl_draft]);
-    trace(TraceArrow::leave, u"4-4-F-1", u"prepare_vertex_buffer_stl_draft", description);
+    create_step(*this, u"4-4-F-1", u"prepare_vertex_buffer_stl_draft",
+                u"頂点バッファの作成 (STL-勾配色) (バッファ作成とGPUメモリ取得のみ)",
+                records(model_set.total_facet_count, kDraftBytesPerFacet), kUsageVertexStorage,
+                VertexBufferSlot::stl_draft);
 }
 
 void CZemriView::prepare_vertex_buffer_stl_draft_inv()
 {
-    constexpr std::u16string_view description = u"頂点バッファの作成 (STL-勾配色-inv) (バッファ作成とGPUメモリ取得のみ)";
-    trace(TraceArrow::enter, u"4-4-F-2", u"prepare_vertex_buffer_stl_draft_inv", description);
-    prepare_vertex_buffer_upload_float(nullptr, records(model_set.total_facet_count, kDraftBytesPerFacet), 0,
-                                       kUsageVertexStorage, vertex_buffers[VertexBufferSlot::stl_draft_inv]);
-    trace(TraceArrow::leave, u"4-4-F-2", u"prepare_vertex_buffer_stl_draft_inv", description);
+    create_step(*this, u"4-4-F-2", u"prepare_vertex_buffer_stl_draft_inv",
+                u"頂点バッファの作成 (STL-勾配色-inv) (バッファ作成とGPUメモリ取得のみ)",
+                records(model_set.total_facet_count, kDraftBytesPerFacet), kUsageVertexStorage,
+                VertexBufferSlot::stl_draft_inv);
 }
 
 void CZemriView::prepare_vertex_buffer_stl_pick_facet_A()
 {
-    trace(TraceArrow::enter, u"4-4-H-1", u"prepare_vertex_buffer_stl_pick_facet_A", u"頂点バッファの作成 (Pick_Facet_A)");
-    prepare_vertex_buffer_upload_float(model_set.pick_colour_a.data(), byte_size(model_set.pick_colour_a), 1,
-                                       kUsageVertex, vertex_buffers[VertexBufferSlot::stl_pick_facet_A]);
-    trace(TraceArrow::leave, u"4-4-H-1", u"prepare_vertex_buffer_stl_pick_facet_A", u"頂点バッファの作成 (Pick_Facet_A)");
+    upload_step(*this, u"4-4-H-1", u"prepare_vertex_buffer_stl_pick_facet_A", u"頂点バッファの作成 (Pick_Facet_A)",
+                model_set.pick_colour_a, kUsageVertex, VertexBufferSlot::stl_pick_facet_A);
 }
 
 void CZemriView::prepare_vertex_buffer_stl_pick_facet_B()
 {
-    trace(TraceArrow::enter, u"4-4-H-2", u"prepare_vertex_buffer_stl_pick_facet_B", u"頂点バッファの作成 (Pick_Facet_B)");
-    prepare_vertex_buffer_upload_float(model_set.pick_colour_b.data(), byte_size(model_set.pick_colour_b), 1,
-                                       kUsageVertex, vertex_buffers[VertexBufferSlot::stl_pick_facet_B]);
-    trace(TraceArrow::leave, u"4-4-H-2", u"prepare_vertex_buffer_stl_pick_facet_B", u"頂点バッファの作成 (Pick_Facet_B)");
+    upload_step(*this, u"4-4-H-2", u"prepare_vertex_buffer_stl_pick_facet_B", u"頂点バッファの作成 (Pick_Facet_B)",
+                model_set.pick_colour_b, kUsageVertex, VertexBufferSlot::stl_pick_facet_B);
 }
 
 void CZemriView::prepare_vertex_buffer_sectionLine_pick_facet_A()
 {
-    constexpr std::u16string_view description = u"頂点バッファの作成 (SectionLine_Pick_Facet_A)";
-    trace(TraceArrow::enter, u"4-4-H-3", u"prepare_vertex_buffer_sectionLine_pick_facet_A", description);
-    prepare_vertex_buffer_upload_float(model_set.section_pick_colour_a.data(), byte_size(model_set.section_pick_colour_a),
-                                       1, kUsageVertex, vertex_buffers[VertexBufferSlot::sectionLine_pick_facet_A]);
-    trace(TraceArrow::leave, u"4-4-H-3", u"prepare_vertex_buffer_sectionLine_pick_facet_A", description);
+    upload_step(*this, u"4-4-H-3", u"prepare_vertex_buffer_sectionLine_pick_facet_A",
+                u"頂点バッファの作成 (SectionLine_Pick_Facet_A)", model_set.section_pick_colour_a, kUsageVertex,
+                VertexBufferSlot::sectionLine_pick_facet_A);
 }
 
 void CZemriView::prepare_vertex_buffer_sectionLine_pick_facet_B()
 {
-    constexpr std::u16string_view description = u"頂点バッファの作成 (SectionLine_Pick_Facet_B)";
-    trace(TraceArrow::enter, u"4-4-H-4", u"prepare_vertex_buffer_sectionLine_pick_facet_B", description);
-    prepare_vertex_buffer_upload_float(model_set.section_pick_colour_b.data(), byte_size(model_set.section_pick_colour_b),
-                                       1, kUsageVertex, vertex_buffers[VertexBufferSlot::sectionLine_pick_facet_B]);
-    trace(TraceArrow::leave, u"4-4-H-4", u"prepare_vertex_buffer_sectionLine_pick_facet_B", description);
+    upload_step(*this, u"4-4-H-4", u"prepare_vertex_buffer_sectionLine_pick_facet_B",
+                u"頂点バッファの作成 (SectionLine_Pick_Facet_B)", model_set.section_pick_colour_b, kUsageVertex,
+                VertexBufferSlot::sectionLine_pick_facet_B);
 }
 
 void CZemriView::prepare_vertex_buffer_section_line()
 {
-    constexpr std::u16string_view description = u"頂点バッファの作成（断面線） (バッファ作成とGPUメモリ取得のみ)";
-    trace(TraceArrow::enter, u"4-4-I-1", u"prepare_vertex_buffer_section_line", description);
-    prepare_vertex_buffer_upload_float(nullptr, records(model_set.total_facet_count, kSectionBytesPerFacet), 0,
-                                       kUsageVertexStorage, vertex_buffers[VertexBufferSlot::section_line]);
-    trace(TraceArrow::leave, u"4-4-I-1", u"prepare_vertex_buffer_section_line", description);
+    create_step(*this, u"4-4-I-1", u"prepare_vertex_buffer_section_line",
+                u"頂点バッファの作成（断面線） (バッファ作成とGPUメモリ取得のみ)",
+                records(model_set.total_facet_count, kSectionBytesPerFacet), kUsageVertexStorage,
+                VertexBufferSlot::section_line);
 }
 
 void CZemriView::prepare_vertex_buffer_section_base_line_A()
 {
-    constexpr std::u16string_view description = u"頂点バッファの作成（断面線-基準線） (バッファ作成とGPUメモリ取得のみ)";
-    trace(TraceArrow::enter, u"4-4-I-3A", u"prepare_vertex_buffer_section_base_line_A", description);
-    prepare_vertex_buffer_upload_float(nullptr, kSectionBaseLineBytes, 0, kUsageVertex,
-                                       vertex_buffers[VertexBufferSlot::section_base_line]);
-    trace(TraceArrow::leave, u"4-4-I-3A", u"prepare_vertex_buffer_section_base_line_A", description);
+    create_step(*this, u"4-4-I-3A", u"prepare_vertex_buffer_section_base_line_A",
+                u"頂点バッファの作成（断面線-基準線） (バッファ作成とGPUメモリ取得のみ)", kSectionBaseLineBytes,
+                kUsageVertex, VertexBufferSlot::section_base_line);
 }

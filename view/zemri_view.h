@@ -160,6 +160,8 @@ public:
     void release_image_views_and_commands();
     void release_image_slot_uniforms(SwapchainImageSlot& slot);
     void release_swapchain();
+    // The select and depth images, the image views and command buffers, then the swapchain.
+    void release_window_images();
 
     // ---- fatal path (render/fatal_path.cpp) ----
     // Shows the text with OK, releases every renderer object and ends the process with code 1.

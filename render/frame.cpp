@@ -158,7 +158,8 @@ void CZemriView::ReDraw()
     submit.pCommandBuffers = &r.swapchain_images[r.current_image].command_buffer;
     submit.signalSemaphoreCount = 1;
     submit.pSignalSemaphores = &r.draw_complete[slot];
-    if (vkQueueSubmit(r.graphics_queue, 1, &submit, r.frame_fences[slot]) == VK_ERROR_DEVICE_LOST) {
+    // A submission that fails leaves the fence unsignalled for good: no later frame could be drawn.
+    if (vkQueueSubmit(r.graphics_queue, 1, &submit, r.frame_fences[slot]) != VK_SUCCESS) {
         return end_on_lost_device(*this);
     }
 

@@ -202,9 +202,11 @@ void CZemriView::copy_buffer_now(VkBuffer source, VkBuffer destination, VkDevice
     submit.commandBufferCount = 1;
     submit.pCommandBuffers = &r.upload_cmd;
     vkQueueSubmit(r.present_queue, 1, &submit, fence);
-    // A copy that never ends has taken the fatal path, which released the device.
-    if (!wait_for_fence(fence))
+    // A copy that never ends has taken the fatal path, which released the pool with the device.
+    if (!wait_for_fence(fence)) {
+        r.upload_cmd = VK_NULL_HANDLE;
         return;
+    }
     vkDestroyFence(r.device, fence, nullptr);
     vkFreeCommandBuffers(r.device, r.command_pool, 1, &r.upload_cmd);
     r.upload_cmd = VK_NULL_HANDLE;

@@ -16,6 +16,31 @@ constexpr VertexBufferSlot kSelectionSlots[] = {
 
 } // namespace
 
+CommandSettings command_settings_of(const CZemriView& view)
+{
+    CommandSettings s;
+    s.selected_model = view.model_set.selected_model;
+    s.show_coordinate = view.display.show_coordinate;
+    s.show_origin = view.display.show_origin;
+    s.display_mode = view.display.display_mode;
+    s.bounding_mode = view.display.bounding_mode;
+    s.dimension_enabled = view.dimension.dimension_enabled;
+    s.dimension_all = view.dimension.dimension_all;
+    s.dimension_selected = view.dimension.dimension_selected;
+    s.dimension_each = view.dimension.dimension_each;
+    s.dimension_fixed = view.dimension.dimension_fixed;
+    s.height_direction = view.dimension.height_direction;
+    s.section_plane = view.section.section_plane;
+    s.section_inverse = view.section.section_inverse;
+    s.measure_mode = view.measure.measure_mode;
+    s.draft_axis = view.draft.draft_axis;
+    s.draft_inverse = view.draft.draft_inverse;
+    s.backface_mode = view.display.backface_mode;
+    s.middle_drag_inverse = view.middle_drag_inverse;
+    s.wheel_inverse = view.wheel_inverse;
+    return s;
+}
+
 ViewActionsOnView::ViewActionsOnView(CZemriView& view, std::function<void()> invalidate)
     : view_(view), invalidate_(std::move(invalidate))
 {

@@ -3,11 +3,15 @@
 // paint builds everything from the settings.
 #pragma once
 
+#include "app/command_state.h"
 #include "app/view_actions.h"
 
 #include <functional>
 
 class CZemriView;
+
+// The view's settings that the ribbon's update rules read.
+CommandSettings command_settings_of(const CZemriView& view);
 
 class ViewActionsOnView : public ViewActions {
 public:

@@ -80,6 +80,8 @@ bool CZemriApp::InitInstance(const QStringList& arguments)
     frame_->view_actions = view_actions_.get();
     frame_->output_pane->set_model_set(&view_->model_set);
     frame_->set_about_handler([this] { OnAppAbout(); });
+    // The ribbon's check marks and enabled states follow the view's own settings.
+    frame_->set_command_settings_source([this] { return view_ ? command_settings_of(*view_) : CommandSettings{}; });
     // The store's repaint request after a load reaches the view's window as well as the frame.
     frame_->ui_services().set_repaint_handler([this] {
         frame_->update();

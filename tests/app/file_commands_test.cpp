@@ -20,6 +20,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
 #include <QMimeData>
 #include <QSettings>
 #include <QTest>
@@ -348,17 +350,40 @@ TEST_F(FileCommandsTest, AModelAboveOneHundredThousandFacetsShowsTheProgressWind
     EXPECT_EQ(models().model_facet_count[0], 100001);
 }
 
+TEST_F(FileCommandsTest, RibbonMarksFollowTheViewsOwnSettings)
+{
+    RibbonBar* ribbon = frame().ribbon_bar;
+    view().display.display_mode = 0;
+    view().display.backface_mode = 2;
+    view().middle_drag_inverse = 1;
+    view().section.section_plane = 1;
+    view().measure.measure_mode = 9;
+    // The marks are set again whenever the event loop waits for more events.
+    QEventLoop idle;
+    QTimer::singleShot(50, &idle, &QEventLoop::quit);
+    idle.exec();
+    for (const int32_t id : {ID_VIEW_WIREFRAME, ID_SETTING_BACKFACE_RED, ID_SETTING_MOUSE_CENTER_B, ID_SECTION_XY,
+                             ID_MEASURE_ANGLE_C})
+        EXPECT_TRUE(ribbon->action(id)->isChecked()) << id;
+    for (const int32_t id : {ID_VIEW_SHADING, ID_SETTING_BACKFACE_HIDDEN, ID_SETTING_MOUSE_CENTER_A})
+        EXPECT_FALSE(ribbon->action(id)->isChecked()) << id;
+}
+
 TEST_F(FileCommandsTest, AboutBoxAndDeviceLines)
 {
     QString title;
+    QString text;
     QTimer::singleShot(0, [&] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             title = modal->windowTitle();
+            if (const auto* label = modal->findChild<QLabel*>(QStringLiteral("about_text")))
+                text = label->text();
             modal->close();
         }
     });
     frame().run_command(ID_APP_ABOUT);
     EXPECT_EQ(title, QString::fromUtf8(kAboutTitle));
+    EXPECT_EQ(text, QStringLiteral("Zemri V2 version 2.00"));
 
     COutputList* system = frame().output_pane->system_list;
     ASSERT_EQ(system->count(), 8);

@@ -60,15 +60,31 @@ void ProgressWindow::place_controls()
     setFixedSize(units.to_pixels(QRect(0, 0, kWidthUnits, kHeightUnits)).size());
     bar_->setGeometry(units.to_pixels(kBarUnits));
     zero_label_->setGeometry(units.to_pixels(kZeroUnits).adjusted(0, 0, int(units.x * 4), 0));
-    count_label_->setGeometry(units.to_pixels(kCountUnits));
+    // The count is right-aligned under the bar's right end; a count wider than its place grows to
+    // the left rather than losing its first digits.
+    QRect count = units.to_pixels(kCountUnits);
+    count.setLeft(std::min(count.left(), count.right() + 1 - count_label_->sizeHint().width()));
+    count_label_->setGeometry(count);
     const QPoint origin = parentWidget() ? parentWidget()->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
     move(origin + units.to_pixels(QRect(kLeftUnits, kTopUnits, 0, 0)).topLeft());
 }
 
 void ProgressWindow::set_position(int position)
 {
-    bar_->setValue(std::clamp(position, kBarMinimum, kBarMaximum));
-    bar_->repaint();
+    const int value = std::clamp(position, kBarMinimum, kBarMaximum);
+    if (value == bar_->value())
+        return;
+    bar_->setValue(value);
+    paint_now();
+}
+
+void ProgressWindow::paint_now()
+{
+    // The window's expose would only be handled by the event loop, which does not run while the
+    // work holds the thread: the window is taken as shown, and all of it is painted each time, so
+    // that it appears as soon as the window system has mapped it.
+    setAttribute(Qt::WA_Mapped);
+    repaint();
 }
 
 int ProgressWindow::position() const { return bar_->value(); }
@@ -79,7 +95,7 @@ ProgressWindowSink::ProgressWindowSink(ProgressKind kind, std::u16string_view co
     : window_(new ProgressWindow(kind, count_text, owner))
 {
     window_->show();
-    window_->repaint();
+    window_->paint_now();
 }
 
 ProgressWindowSink::~ProgressWindowSink()

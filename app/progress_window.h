@@ -25,6 +25,8 @@ public:
     void set_position(int position);
     int position() const;
     QString count_text() const;
+    // Paints the whole window at once, without the event loop.
+    void paint_now();
 
 private:
     void place_controls();

@@ -8,12 +8,14 @@
 #include "app/output_list.h"
 #include "app/profile.h"
 #include "app/progress_window.h"
+#include "app/qt_ui_services.h"
 #include "app/ribbon_bar.h"
 #include "app/ribbon_table.h"
 #include "app/save_name.h"
 #include "app/view_window.h"
 #include "app/zemri_app.h"
 #include "platform/recording_ui.h"
+#include "scripted_dialogs.h"
 #include "tests/model/stl_fixtures.h"
 #include "view/release_slot.h"
 #include "view/zemri_view.h"
@@ -23,6 +25,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QMimeData>
+#include <QScreen>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -30,7 +33,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -39,26 +41,6 @@
 namespace {
 
 using stl_fixtures::add_facet;
-
-// Answers the file dialogs in turn from a list (an empty answer cancels) and keeps the requests.
-class ScriptedDialogs : public FileDialogProvider {
-public:
-    std::deque<std::optional<std::u16string>> answers;
-    std::vector<FileDialogRequest> requests;
-    std::optional<std::u16string> open_file(const FileDialogRequest& request) override { return next(request); }
-    std::optional<std::u16string> save_file(const FileDialogRequest& request) override { return next(request); }
-
-private:
-    std::optional<std::u16string> next(const FileDialogRequest& request)
-    {
-        requests.push_back(request);
-        if (answers.empty())
-            return std::nullopt;
-        std::optional<std::u16string> answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-};
 
 // A square plate of two facets, `size` wide, in the plane z = 0 around the origin.
 std::vector<float> plate_facets(float size)
@@ -407,6 +389,38 @@ TEST_F(FileCommandsTest, ASlotIsReleasedOnlyOnceNoFrameUsesIt)
     for (const VkFence fence : v.renderer.frame_fences)
         EXPECT_EQ(vkGetFenceStatus(v.renderer.device, fence), VK_SUCCESS) << "no frame is still in flight";
     release_slot(v, VertexBufferSlot::bounding); // an empty slot: nothing to wait for or release
+}
+
+// On the test's own display, where no other test's window can cover it.
+TEST(ProgressWindowOnScreen, IsShownWhileTheWorkHoldsTheThread)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    QtUiServices ui;
+    auto sink = ui.begin_progress(ProgressKind::load, u"1,800,000 facets");
+    ProgressWindow* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* progress = qobject_cast<ProgressWindow*>(widget); progress && progress->isVisible())
+            window = progress;
+    ASSERT_NE(window, nullptr);
+    sink->set_position(50);
+
+    // The screen's pixels where the window stands, read without running the event loop.
+    const QRect place = window->geometry();
+    const QImage on_screen = QGuiApplication::primaryScreen()
+                                 ->grabWindow(0, place.x(), place.y(), place.width(), place.height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(on_screen, drawn) << "the window shows what it draws";
+
+    const QLabel* count = nullptr;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->text() == window->count_text())
+            count = label;
+    ASSERT_NE(count, nullptr);
+    EXPECT_GE(count->width(), count->sizeHint().width()) << "the whole count is shown";
+    EXPECT_LE(count->geometry().right(), window->width()) << "within the window";
 }
 
 } // namespace

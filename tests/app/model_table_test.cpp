@@ -1,4 +1,5 @@
 #include "app/model_table.h"
+#include "frame_fixture.h"
 #include "model/model_set.h"
 #include "platform/cp932.h"
 
@@ -6,35 +7,8 @@
 
 #include <cmath>
 #include <limits>
-#include <memory>
 
 namespace {
-
-struct FixtureModel {
-    std::u16string path;
-    int32_t kind;
-    int32_t facets;
-    glm::vec3 size;
-    float area;
-    float volume;
-    float box_volume;
-};
-
-std::unique_ptr<ModelSet> make_models(std::initializer_list<FixtureModel> models)
-{
-    auto set = std::make_unique<ModelSet>();
-    for (const FixtureModel& m : models) {
-        const int32_t i = set->model_count++;
-        set->model_path[i] = m.path;
-        set->model_file_kind[i] = m.kind;
-        set->model_facet_count[i] = m.facets;
-        set->model_box_size[i] = m.size;
-        set->model_area[i] = m.area;
-        set->model_volume[i] = m.volume;
-        set->model_box_volume[i] = m.box_volume;
-    }
-    return set;
-}
 
 std::vector<std::u16string> cells_of(const std::u16string& line)
 {

@@ -3,6 +3,7 @@
 #include "model/model_set.h"
 #include "platform/recording_ui.h"
 #include "platform/text_codec.h"
+#include "scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +20,6 @@ namespace fs = std::filesystem;
 
 // 2024-10-18 09:30:05 UTC.
 constexpr std::time_t kSaveTime = 1729243805;
-
-// Answers every dialog with one fixed path (or cancels) and keeps the requests.
-class ScriptedDialogs : public FileDialogProvider {
-public:
-    std::optional<std::u16string> answer;
-    std::vector<FileDialogRequest> requests;
-    std::optional<std::u16string> open_file(const FileDialogRequest& request) override { return record(request); }
-    std::optional<std::u16string> save_file(const FileDialogRequest& request) override { return record(request); }
-
-private:
-    std::optional<std::u16string> record(const FileDialogRequest& request)
-    {
-        requests.push_back(request);
-        return answer;
-    }
-};
 
 std::u16string u16(const std::string& text) { return *utf8_to_utf16(text); }
 
@@ -108,7 +93,7 @@ TEST_F(SaveCommandTest, SavedStlReadsBackAsTheSelectedModel)
 {
     for (SaveFormat format : {SaveFormat::stl_ascii, SaveFormat::stl_binary}) {
         const fs::path target = folder / (format == SaveFormat::stl_ascii ? "ascii.stl" : "binary.stl");
-        dialogs.answer = u16(target.string());
+        dialogs.answers.push_back(u16(target.string()));
         EXPECT_EQ(save(format), SaveOutcome::saved);
         ModelSet reread;
         reread.ui = &ui;
@@ -126,7 +111,7 @@ TEST_F(SaveCommandTest, SavedStlReadsBackAsTheSelectedModel)
 
 TEST_F(SaveCommandTest, IgesGetsItsNameAndTimeAndFilter)
 {
-    dialogs.answer = u16((folder / "ruled.igs").string());
+    dialogs.answers.push_back(u16((folder / "ruled.igs").string()));
     EXPECT_EQ(save(SaveFormat::iges), SaveOutcome::saved);
     EXPECT_EQ(dialogs.requests[0].default_name, u"cube___IGES_20241018_093005.igs");
     EXPECT_EQ(dialogs.requests[0].filter, "IGES Files (*.igs *.IGS)");
@@ -151,7 +136,7 @@ TEST_F(SaveCommandTest, FailedWritesAreReportedAsFailures)
     };
     for (const Case& c : cases) {
         ui.messages.clear();
-        dialogs.answer = u16(c.path);
+        dialogs.answers.push_back(u16(c.path));
         EXPECT_EQ(save(c.format), SaveOutcome::failed) << c.what;
         ASSERT_FALSE(ui.messages.empty()) << c.what;
         EXPECT_EQ(ui.messages.back(), failed) << c.what;

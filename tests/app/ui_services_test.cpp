@@ -5,9 +5,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QScreen>
 #include <QProgressBar>
 
 #include <gtest/gtest.h>
@@ -71,34 +68,6 @@ TEST(ProgressWindow, ShowsTitleCountAndPositionAndClosesWithItsSink)
         }
         EXPECT_EQ(open_progress_window(), nullptr) << "the window closes with its sink";
     }
-}
-
-TEST(ProgressWindow, IsOnTheScreenWhileTheWorkHoldsTheThread)
-{
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    QtUiServices ui;
-    auto sink = ui.begin_progress(ProgressKind::load, u"1,800,000 facets");
-    ProgressWindow* window = open_progress_window();
-    ASSERT_NE(window, nullptr);
-    sink->set_position(50);
-
-    // The screen's pixels where the window stands, read without running the event loop.
-    const QRect place = window->geometry();
-    const QImage on_screen = QGuiApplication::primaryScreen()
-                                 ->grabWindow(0, place.x(), place.y(), place.width(), place.height())
-                                 .toImage()
-                                 .convertToFormat(QImage::Format_RGB32);
-    const QImage drawn = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(on_screen, drawn) << "the window shows what it draws";
-
-    const QLabel* count = nullptr;
-    for (const QLabel* label : window->findChildren<QLabel*>())
-        if (label->text() == window->count_text())
-            count = label;
-    ASSERT_NE(count, nullptr);
-    EXPECT_GE(count->width(), count->sizeHint().width()) << "the whole count is shown";
-    EXPECT_LE(count->geometry().right(), window->width()) << "within the window";
 }
 
 // Notes, as each progress window opens, what it shows.

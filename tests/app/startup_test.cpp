@@ -521,9 +521,12 @@ TEST_F(StartupTest, APaintArrivingDuringTheFirstPaintWaitsForIt)
         view().host = host.get();
     });
     EXPECT_EQ(host->reentered, 1);
-    // The paint asked for again draws the window at its real size.
-    const QSize size = app_->view_window()->device_size();
-    EXPECT_TRUE(wait_until([&] { return width() == size.width() && height() == size.height(); }));
+    // The paint asked for again draws the window at its real size. Qt may learn the window's final
+    // size after the first frame, so the size is read anew at every look.
+    EXPECT_TRUE(wait_until([&] {
+        const QSize size = app_->view_window()->device_size();
+        return width() == size.width() && height() == size.height();
+    }));
     const int x = width() / 2 + std::min(width(), height()) / 7;
     EXPECT_TRUE(pixel_becomes(x, height() / 2, is_model_blue)) << pixel(x, height() / 2);
     view().host = app_.get();

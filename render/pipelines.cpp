@@ -4,7 +4,7 @@
 #include "view/zemri_view.h"
 
 #include "render/fatal_messages.h"
-#include "render/pipeline_spec.h"
+#include "render/pipeline_recipe.h"
 #include "render/vk_created.h"
 
 #include <algorithm>
@@ -158,24 +158,24 @@ constexpr PipelineInstance kInstances[] = {
     {51, T::type_TEXT_arial15, FILL, BACK, false, false, false, true},
 };
 
-PipelineSpec text_spec(int fragment_module)
+PipelineRecipe text_recipe(int fragment_module)
 {
     return {vs(15), fragment_module, VertexFormat::in2pos_in2uv_in3col, kTriangles, FILL, BACK,
             VK_FRONT_FACE_CLOCKWISE, false, false, false, true, 1.0f};
 }
 
-// Builds one graphics pipeline of the spec in the given cache. Touches nothing but *pipeline, so
+// Builds one graphics pipeline from its recipe in the given cache. Touches nothing but *pipeline, so
 // that pipelines can be built on several threads at once.
-VkResult build_graphics_pipeline(const RendererState& r, const PipelineSpec& spec, VkPipelineCache cache,
+VkResult build_graphics_pipeline(const RendererState& r, const PipelineRecipe& recipe, VkPipelineCache cache,
                                  VkPipeline* pipeline)
 {
     const VkPipelineShaderStageCreateInfo stages[2] = {
         {VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO, nullptr, 0, VK_SHADER_STAGE_VERTEX_BIT,
-         r.shader_modules[spec.vertex_module], "main", nullptr},
+         r.shader_modules[recipe.vertex_module], "main", nullptr},
         {VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO, nullptr, 0, VK_SHADER_STAGE_FRAGMENT_BIT,
-         r.shader_modules[spec.fragment_module], "main", nullptr},
+         r.shader_modules[recipe.fragment_module], "main", nullptr},
     };
-    const VertexInput input = vertex_input_of(spec.format);
+    const VertexInput input = vertex_input_of(recipe.format);
     VkPipelineVertexInputStateCreateInfo vertex_input{};
     vertex_input.sType = VK_STRUCTURE_TYPE_PIPELINE_VERTEX_INPUT_STATE_CREATE_INFO;
     vertex_input.vertexBindingDescriptionCount = static_cast<uint32_t>(input.bindings.size());
@@ -185,7 +185,7 @@ VkResult build_graphics_pipeline(const RendererState& r, const PipelineSpec& spe
 
     VkPipelineInputAssemblyStateCreateInfo assembly{};
     assembly.sType = VK_STRUCTURE_TYPE_PIPELINE_INPUT_ASSEMBLY_STATE_CREATE_INFO;
-    assembly.topology = spec.topology;
+    assembly.topology = recipe.topology;
 
     VkPipelineViewportStateCreateInfo viewport{};
     viewport.sType = VK_STRUCTURE_TYPE_PIPELINE_VIEWPORT_STATE_CREATE_INFO;
@@ -194,12 +194,12 @@ VkResult build_graphics_pipeline(const RendererState& r, const PipelineSpec& spe
 
     VkPipelineRasterizationStateCreateInfo raster{};
     raster.sType = VK_STRUCTURE_TYPE_PIPELINE_RASTERIZATION_STATE_CREATE_INFO;
-    raster.polygonMode = spec.polygon;
-    raster.cullMode = spec.cull;
-    raster.frontFace = spec.front_face;
-    raster.depthBiasEnable = spec.depth_bias ? VK_TRUE : VK_FALSE;
+    raster.polygonMode = recipe.polygon;
+    raster.cullMode = recipe.cull;
+    raster.frontFace = recipe.front_face;
+    raster.depthBiasEnable = recipe.depth_bias ? VK_TRUE : VK_FALSE;
     // Wide lines need the device feature; without it every line is drawn one pixel wide.
-    raster.lineWidth = r.gpu_features.wideLines ? spec.line_width : 1.0f;
+    raster.lineWidth = r.gpu_features.wideLines ? recipe.line_width : 1.0f;
 
     VkPipelineMultisampleStateCreateInfo multisample{};
     multisample.sType = VK_STRUCTURE_TYPE_PIPELINE_MULTISAMPLE_STATE_CREATE_INFO;
@@ -207,13 +207,13 @@ VkResult build_graphics_pipeline(const RendererState& r, const PipelineSpec& spe
 
     VkPipelineDepthStencilStateCreateInfo depth{};
     depth.sType = VK_STRUCTURE_TYPE_PIPELINE_DEPTH_STENCIL_STATE_CREATE_INFO;
-    depth.depthTestEnable = spec.depth_test ? VK_TRUE : VK_FALSE;
-    depth.depthWriteEnable = spec.depth_write ? VK_TRUE : VK_FALSE;
+    depth.depthTestEnable = recipe.depth_test ? VK_TRUE : VK_FALSE;
+    depth.depthWriteEnable = recipe.depth_write ? VK_TRUE : VK_FALSE;
     depth.depthCompareOp = VK_COMPARE_OP_LESS_OR_EQUAL;
     depth.back = {VK_STENCIL_OP_KEEP, VK_STENCIL_OP_KEEP, VK_STENCIL_OP_KEEP, VK_COMPARE_OP_ALWAYS, 0, 0, 0};
     depth.front = depth.back;
 
-    const VkPipelineColorBlendAttachmentState attachment = blend_state(spec.blend);
+    const VkPipelineColorBlendAttachmentState attachment = blend_state(recipe.blend);
     VkPipelineColorBlendStateCreateInfo blend{};
     blend.sType = VK_STRUCTURE_TYPE_PIPELINE_COLOR_BLEND_STATE_CREATE_INFO;
     blend.attachmentCount = 1;
@@ -223,7 +223,7 @@ VkResult build_graphics_pipeline(const RendererState& r, const PipelineSpec& spe
                                               VK_DYNAMIC_STATE_DEPTH_BIAS};
     VkPipelineDynamicStateCreateInfo dynamic{};
     dynamic.sType = VK_STRUCTURE_TYPE_PIPELINE_DYNAMIC_STATE_CREATE_INFO;
-    dynamic.dynamicStateCount = spec.depth_bias ? 3 : 2;
+    dynamic.dynamicStateCount = recipe.depth_bias ? 3 : 2;
     dynamic.pDynamicStates = dynamic_states;
 
     VkGraphicsPipelineCreateInfo info{};
@@ -269,7 +269,7 @@ void build_pending(const RendererState& r, std::vector<PendingPipeline>& pending
         for (size_t k = next++; k < pending.size(); k = next++) {
             PendingPipeline& p = pending[k];
             p.result = p.compute_module >= 0 ? build_compute_pipeline(r, p.compute_module, p.pipeline)
-                                             : build_graphics_pipeline(r, p.spec, p.cache, p.pipeline);
+                                             : build_graphics_pipeline(r, p.recipe, p.cache, p.pipeline);
         }
     };
     const size_t threads = std::min<size_t>({pending.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
@@ -283,19 +283,19 @@ void build_pending(const RendererState& r, std::vector<PendingPipeline>& pending
 
 // One pipeline of a type, framed by that type's trace lines.
 void create_traced_pipeline(CZemriView& view, std::u16string_view tag, std::u16string_view name,
-                            std::u16string_view description, const PipelineSpec& spec, VkPipelineCache* cache,
+                            std::u16string_view description, const PipelineRecipe& recipe, VkPipelineCache* cache,
                             VkPipeline* pipeline)
 {
     view.trace(TraceArrow::enter, tag, name, description);
-    view.create_graphics_pipeline(spec, cache, pipeline);
+    view.create_graphics_pipeline(recipe, cache, pipeline);
     view.trace(TraceArrow::leave, tag, name, description);
 }
 
 } // namespace
 
-// Builds one graphics pipeline of the spec, with a new empty cache of its own; while the
+// Builds one graphics pipeline from its recipe, with a new empty cache of its own; while the
 // pipelines are brought up together, the build waits for the others.
-void CZemriView::create_graphics_pipeline(const PipelineSpec& spec, VkPipelineCache* cache, VkPipeline* pipeline)
+void CZemriView::create_graphics_pipeline(const PipelineRecipe& recipe, VkPipelineCache* cache, VkPipeline* pipeline)
 {
     RendererState& r = renderer;
     *cache = VK_NULL_HANDLE;
@@ -305,148 +305,148 @@ void CZemriView::create_graphics_pipeline(const PipelineSpec& spec, VkPipelineCa
         return fatal(fatal_messages::pipeline_failed);
     *pipeline = VK_NULL_HANDLE;
     if (r.batching_pipelines) {
-        r.pending_pipelines.push_back(PendingPipeline{spec, -1, *cache, pipeline, VK_SUCCESS});
+        r.pending_pipelines.push_back(PendingPipeline{recipe, -1, *cache, pipeline, VK_SUCCESS});
         return;
     }
-    if (build_graphics_pipeline(r, spec, *cache, pipeline) != VK_SUCCESS)
+    if (build_graphics_pipeline(r, recipe, *cache, pipeline) != VK_SUCCESS)
         return fatal(fatal_messages::pipeline_failed);
 }
 
 void CZemriView::create_pipeline_3D_A_in3pos_in3normal(int polygon_mode, int cull_mode, int depth_bias, int blend,
                                                        VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    const PipelineSpec spec{vs(1), fs(1), VertexFormat::in3pos_in3normal, kTriangles,
+    const PipelineRecipe recipe{vs(1), fs(1), VertexFormat::in3pos_in3normal, kTriangles,
                             static_cast<VkPolygonMode>(polygon_mode), static_cast<VkCullModeFlags>(cull_mode), kCcw,
                             true, true, depth_bias != 0, blend != 0, 1.0f};
     create_traced_pipeline(*this, u"3D-A", u"create_pipeline_3D_A_in3pos_in3normal",
-                           u"パイプラインの作成 (3D-Aタイプ)", spec, cache, pipeline);
+                           u"パイプラインの作成 (3D-Aタイプ)", recipe, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_3D_B_in3pos_in3normal(int polygon_mode, int cull_mode, int depth_bias, int blend,
                                                        int depth_write, VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    const PipelineSpec spec{vs(2), fs(1), VertexFormat::in3pos_in3normal, kTriangles,
+    const PipelineRecipe recipe{vs(2), fs(1), VertexFormat::in3pos_in3normal, kTriangles,
                             static_cast<VkPolygonMode>(polygon_mode), static_cast<VkCullModeFlags>(cull_mode), kCcw,
                             true, depth_write != 0, depth_bias != 0, blend != 0, 1.0f};
     create_traced_pipeline(*this, u"3D-B", u"create_pipeline_3D_B_in3pos_in3normal",
-                           u"パイプラインの作成 (3D-Bタイプ)", spec, cache, pipeline);
+                           u"パイプラインの作成 (3D-Bタイプ)", recipe, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_3D_C_in3pos_in3normal_in3col(int cull_mode, VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    const PipelineSpec spec{vs(3), fs(1), VertexFormat::in3pos_in3normal_in3col, kTriangles, FILL,
+    const PipelineRecipe recipe{vs(3), fs(1), VertexFormat::in3pos_in3normal_in3col, kTriangles, FILL,
                             static_cast<VkCullModeFlags>(cull_mode), kCcw, true, true, false, false, 1.0f};
     create_traced_pipeline(*this, u"3D-C", u"create_pipeline_3D_C_in3pos_in3normal_in3col",
-                           u"パイプラインの作成 (3D-Cタイプ)", spec, cache, pipeline);
+                           u"パイプラインの作成 (3D-Cタイプ)", recipe, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_3D_D_in3pos_in3col(int depth_test, VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    const PipelineSpec spec{vs(4), fs(1), VertexFormat::in3pos_in3col, kLines, LINE, BACK, kCcw,
+    const PipelineRecipe recipe{vs(4), fs(1), VertexFormat::in3pos_in3col, kLines, LINE, BACK, kCcw,
                             depth_test != 0, false, false, false, 1.0f};
     create_traced_pipeline(*this, u"3D-D", u"create_pipeline_3D_D_in3pos_in3col",
-                           u"パイプラインの作成 （3D-Dタイプ）", spec, cache, pipeline);
+                           u"パイプラインの作成 （3D-Dタイプ）", recipe, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_3D_E_in3pos_in3col(VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    const PipelineSpec spec{vs(5), fs(1), VertexFormat::in3pos_in3col, kLines, LINE, BACK, kCcw,
+    const PipelineRecipe recipe{vs(5), fs(1), VertexFormat::in3pos_in3col, kLines, LINE, BACK, kCcw,
                             false, false, false, false, 1.0f};
     create_traced_pipeline(*this, u"3D-E", u"create_pipeline_3D_E_in3pos_in3col",
-                           u"パイプラインの作成 （3D-Eタイプ）", spec, cache, pipeline);
+                           u"パイプラインの作成 （3D-Eタイプ）", recipe, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_3D_F_in3pos(int depth_test, VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    const PipelineSpec spec{vs(6), fs(1), VertexFormat::in3pos, kLines, LINE, BACK, kCcw,
+    const PipelineRecipe recipe{vs(6), fs(1), VertexFormat::in3pos, kLines, LINE, BACK, kCcw,
                             depth_test != 0, false, false, false, 1.0f};
     create_traced_pipeline(*this, u"3D-F", u"create_pipeline_3D_F_in3pos",
-                           u"パイプラインの作成 （3D-Fタイプ）", spec, cache, pipeline);
+                           u"パイプラインの作成 （3D-Fタイプ）", recipe, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_3D_G_in3pos_in3normal_in3col(int cull_mode, VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    const PipelineSpec spec{vs(7), fs(1), VertexFormat::in3pos_in3normal_in3col, kTriangles, FILL,
+    const PipelineRecipe recipe{vs(7), fs(1), VertexFormat::in3pos_in3normal_in3col, kTriangles, FILL,
                             static_cast<VkCullModeFlags>(cull_mode), kCcw, true, true, false, false, 1.0f};
     create_traced_pipeline(*this, u"3D-G", u"create_pipeline_3D_G_in3pos_in3normal_in3col",
-                           u"パイプラインの作成 （3D-Gタイプ）", spec, cache, pipeline);
+                           u"パイプラインの作成 （3D-Gタイプ）", recipe, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_3D_H_in3pos_in3normal_in4col(int cull_mode, VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    const PipelineSpec spec{vs(8), fs(1), VertexFormat::in3pos_in3normal_in4col, kTriangles, FILL,
+    const PipelineRecipe recipe{vs(8), fs(1), VertexFormat::in3pos_in3normal_in4col, kTriangles, FILL,
                             static_cast<VkCullModeFlags>(cull_mode), kCcw, true, true, true, false, 1.0f};
     create_traced_pipeline(*this, u"3D-H", u"create_pipeline_3D_H_in3pos_in3normal_in4col",
-                           u"パイプラインの作成 (3D-Hタイプ)", spec, cache, pipeline);
+                           u"パイプラインの作成 (3D-Hタイプ)", recipe, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_3D_I_in3pos_in3col(int depth_test, VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    const PipelineSpec spec{vs(9), fs(1), VertexFormat::in3pos_in3col_streams, kLines, LINE, BACK, kCcw,
+    const PipelineRecipe recipe{vs(9), fs(1), VertexFormat::in3pos_in3col_streams, kLines, LINE, BACK, kCcw,
                             depth_test != 0, false, false, false, 1.0f};
     create_traced_pipeline(*this, u"3D-I", u"create_pipeline_3D_I_in3pos_in3col",
-                           u"パイプラインの作成 （3D-Iタイプ）", spec, cache, pipeline);
+                           u"パイプラインの作成 （3D-Iタイプ）", recipe, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_3D_J_in3pos(VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    const PipelineSpec spec{vs(10), fs(1), VertexFormat::in3pos, VK_PRIMITIVE_TOPOLOGY_POINT_LIST, POINT, NONE, kCcw,
+    const PipelineRecipe recipe{vs(10), fs(1), VertexFormat::in3pos, VK_PRIMITIVE_TOPOLOGY_POINT_LIST, POINT, NONE, kCcw,
                             false, false, false, false, 1.0f};
     create_traced_pipeline(*this, u"3D-J", u"create_pipeline_3D_J_in3pos",
-                           u"パイプラインの作成 （3D-Jタイプ）", spec, cache, pipeline);
+                           u"パイプラインの作成 （3D-Jタイプ）", recipe, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_3D_K_in3pos(VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    const PipelineSpec spec{vs(11), fs(1), VertexFormat::in3pos, kLines, LINE, NONE, kCcw,
+    const PipelineRecipe recipe{vs(11), fs(1), VertexFormat::in3pos, kLines, LINE, NONE, kCcw,
                             false, false, false, false, 2.0f};
     create_traced_pipeline(*this, u"3D-K", u"create_pipeline_3D_K_in3pos",
-                           u"パイプラインの作成 （3D-Kタイプ）", spec, cache, pipeline);
+                           u"パイプラインの作成 （3D-Kタイプ）", recipe, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_2D_in2pos_in3col(VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    const PipelineSpec spec{vs(12), fs(2), VertexFormat::in2pos_in3col, kTriangles, FILL, BACK, kCcw,
+    const PipelineRecipe recipe{vs(12), fs(2), VertexFormat::in2pos_in3col, kTriangles, FILL, BACK, kCcw,
                             false, false, false, false, 1.0f};
     create_traced_pipeline(*this, u"2D", u"create_pipeline_2D_in2pos_in3col",
-                           u"パイプラインの作成 （2Dタイプ）", spec, cache, pipeline);
+                           u"パイプラインの作成 （2Dタイプ）", recipe, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_2D_B_in2pos(VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    const PipelineSpec spec{vs(13), fs(2), VertexFormat::in2pos, kLines, LINE, NONE, kCcw,
+    const PipelineRecipe recipe{vs(13), fs(2), VertexFormat::in2pos, kLines, LINE, NONE, kCcw,
                             false, false, false, false, 1.0f};
     create_traced_pipeline(*this, u"2D-B", u"create_pipeline_2D_B_in2pos",
-                           u"パイプラインの作成 （2Dタイプ-線を表示する）", spec, cache, pipeline);
+                           u"パイプラインの作成 （2Dタイプ-線を表示する）", recipe, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_2D_C_in2pos(VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    const PipelineSpec spec{vs(14), fs(2), VertexFormat::in2pos, kTriangles, FILL, NONE, kCcw,
+    const PipelineRecipe recipe{vs(14), fs(2), VertexFormat::in2pos, kTriangles, FILL, NONE, kCcw,
                             false, false, false, false, 1.0f};
     create_traced_pipeline(*this, u"2D-C", u"create_pipeline_2D_C_in2pos",
-                           u"パイプラインの作成 （2D-Cタイプ）", spec, cache, pipeline);
+                           u"パイプラインの作成 （2D-Cタイプ）", recipe, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_TEXT_times14_in2pos_in2uv_in3col(VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    const PipelineSpec spec = text_spec(fs(3));
+    const PipelineRecipe recipe = text_recipe(fs(3));
     create_traced_pipeline(*this, u"TEXT-times14", u"create_pipeline_TEXT_times14_in2pos_in2uv_in3col",
-                           u"パイプラインの作成 (TEXT-times14タイプ)", spec, cache, pipeline);
+                           u"パイプラインの作成 (TEXT-times14タイプ)", recipe, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_TEXT_times20_in2pos_in2uv_in3col(VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    const PipelineSpec spec = text_spec(fs(4));
+    const PipelineRecipe recipe = text_recipe(fs(4));
     create_traced_pipeline(*this, u"TEXT-times20", u"create_pipeline_TEXT_times20_in2pos_in2uv_in3col",
-                           u"パイプラインの作成 (TEXT-times20タイプ)", spec, cache, pipeline);
+                           u"パイプラインの作成 (TEXT-times20タイプ)", recipe, cache, pipeline);
 }
 
 void CZemriView::create_pipeline_TEXT_arial15_in2pos_in2uv_in3col(VkPipelineCache* cache, VkPipeline* pipeline)
 {
-    const PipelineSpec spec = text_spec(fs(5));
+    const PipelineRecipe recipe = text_recipe(fs(5));
     create_traced_pipeline(*this, u"TEXT-arial15", u"create_pipeline_TEXT_arial15_in2pos_in2uv_in3col",
-                           u"パイプラインの作成 (TEXT-arial15タイプ)", spec, cache, pipeline);
+                           u"パイプラインの作成 (TEXT-arial15タイプ)", recipe, cache, pipeline);
 }
 
 void CZemriView::vk_init_pipelines()
@@ -507,7 +507,7 @@ void CZemriView::create_compute_pipeline(int module, VkPipeline* pipeline)
     RendererState& r = renderer;
     *pipeline = VK_NULL_HANDLE;
     if (r.batching_pipelines) {
-        r.pending_pipelines.push_back(PendingPipeline{PipelineSpec{}, module, VK_NULL_HANDLE, pipeline, VK_SUCCESS});
+        r.pending_pipelines.push_back(PendingPipeline{PipelineRecipe{}, module, VK_NULL_HANDLE, pipeline, VK_SUCCESS});
         return;
     }
     if (build_compute_pipeline(r, module, pipeline) != VK_SUCCESS)

@@ -4,7 +4,7 @@
 // so any clear function may run whatever was built before it.
 #pragma once
 
-#include "render/pipeline_spec.h"
+#include "render/pipeline_recipe.h"
 #include "shaders/shader_code.h"
 
 #include <vulkan/vulkan.h>

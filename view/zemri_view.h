@@ -20,7 +20,7 @@
 #include <vector>
 
 struct xcb_connection_t;
-struct PipelineSpec;
+struct PipelineRecipe;
 
 // Ends the process on the fatal path; tests put their own in place.
 using ProcessExit = void (*)(int code);
@@ -104,7 +104,7 @@ public:
     void create_pipeline_compute_draft();
     void create_pipeline_compute_draft_inv();
     void create_pipeline_compute_section();
-    void create_graphics_pipeline(const PipelineSpec& spec, VkPipelineCache* cache, VkPipeline* pipeline);
+    void create_graphics_pipeline(const PipelineRecipe& recipe, VkPipelineCache* cache, VkPipeline* pipeline);
     void create_compute_pipeline(int module, VkPipeline* pipeline);
     // Pushes the whole block for both stages of the push-constant range.
     void push_constants(VkCommandBuffer cmd, const PushConstants& values) const;

@@ -18,7 +18,7 @@ enum class VertexFormat {
     in2pos_in2uv_in3col,
 };
 
-struct PipelineSpec {
+struct PipelineRecipe {
     int vertex_module;   // slot in shader_modules
     int fragment_module; // slot in shader_modules
     VertexFormat format;
@@ -34,10 +34,10 @@ struct PipelineSpec {
 };
 
 // One pipeline whose creation waits for the others of its batch, so that all of them are compiled
-// side by side: a graphics pipeline of `spec` with its own `cache`, or a compute pipeline of the
+// side by side: a graphics pipeline of `recipe` with its own `cache`, or a compute pipeline of the
 // shader module `compute_module` (when it is 0 or more). `result` is what the creation returned.
 struct PendingPipeline {
-    PipelineSpec spec;
+    PipelineRecipe recipe;
     int compute_module;
     VkPipelineCache cache;
     VkPipeline* pipeline;

@@ -78,6 +78,9 @@ void advise_huge_pages(void* begin, size_t byte_count)
 
 void copy_in_parallel(void* destination, const void* source, size_t byte_count)
 {
+    // An empty vector's data() may be null, and memcpy must not be given a null pointer.
+    if (byte_count == 0)
+        return;
     auto* to = static_cast<unsigned char*>(destination);
     const auto* from = static_cast<const unsigned char*>(source);
     split(reinterpret_cast<uintptr_t>(to), byte_count,

@@ -28,7 +28,9 @@ TEST(ParallelMemory, CopyWritesExactlyTheSourceBytesAtEverySizeAndOffset)
             const std::vector<uint8_t> source = pattern(size);
             std::vector<uint8_t> destination(size + offset + 16, 0xAB);
             copy_in_parallel(destination.data() + offset, source.data(), size);
-            EXPECT_EQ(std::memcmp(destination.data() + offset, source.data(), size), 0) << size << " at " << offset;
+            if (size > 0) {
+                EXPECT_EQ(std::memcmp(destination.data() + offset, source.data(), size), 0) << size << " at " << offset;
+            }
             for (size_t i = 0; i < offset; ++i)
                 ASSERT_EQ(destination[i], 0xAB) << "before the copy, " << size << " at " << offset;
             for (size_t i = offset + size; i < destination.size(); ++i)

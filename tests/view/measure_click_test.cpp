@@ -104,55 +104,53 @@ Scene box_scene()
     return scene;
 }
 
-TEST(MeasureClick, AngleOfTwoBoxEdgesSharingACornerStartsAtIt)
-{
-    Scene scene = box_scene();
+// Two clicks on edges of that box, by edge id.
+struct TwoEdges {
     MeasureState m;
     MeasureResult r;
     MeasureHistory h;
-    m.measure_mode = 8;
+
+    TwoEdges(const Scene& scene, int32_t mode, int32_t first_edge, int32_t second_edge)
+    {
+        m.measure_mode = mode;
+        const PickCandidate first[] = {candidate(pick_box_edge, 0, first_edge)};
+        const PickCandidate second[] = {candidate(pick_box_edge, 0, second_edge)};
+        resolve_measure_click(m, r, scene.view(), {0, 0}, first);
+        resolve_measure_click(m, r, scene.view(), {0, 0}, second);
+    }
+};
+
+TEST(MeasureClick, AngleOfTwoBoxEdgesSharingACornerStartsAtIt)
+{
     // Edge 4 runs along Y from corner 0 to corner 2; edge 2 along X from corner 2 to corner 3.
-    const PickCandidate first[] = {candidate(pick_box_edge, 0, 4)};
-    const PickCandidate second[] = {candidate(pick_box_edge, 0, 2)};
-    resolve_measure_click(m, r, scene.view(), {0, 0}, first);
-    resolve_measure_click(m, r, scene.view(), {0, 0}, second);
-    ASSERT_EQ(m.measure_step, 4);
-    EXPECT_EQ(xyz(m.picks[0]), glm::dvec3(0, 200, 0));
-    EXPECT_EQ(xyz(m.picks[1]), glm::dvec3(0, 0, 0));
-    EXPECT_EQ(xyz(m.picks[2]), glm::dvec3(0, 200, 0));
-    EXPECT_EQ(xyz(m.picks[3]), glm::dvec3(100, 200, 0));
-    ASSERT_TRUE(compute_measure_result(m, r, h));
-    EXPECT_DOUBLE_EQ(r.angle[place_3d], 90.0);
-    EXPECT_EQ(h.type[0], 7);
+    TwoEdges e(box_scene(), 8, 4, 2);
+    ASSERT_EQ(e.m.measure_step, 4);
+    EXPECT_EQ(xyz(e.m.picks[0]), glm::dvec3(0, 200, 0));
+    EXPECT_EQ(xyz(e.m.picks[1]), glm::dvec3(0, 0, 0));
+    EXPECT_EQ(xyz(e.m.picks[2]), glm::dvec3(0, 200, 0));
+    EXPECT_EQ(xyz(e.m.picks[3]), glm::dvec3(100, 200, 0));
+    ASSERT_TRUE(compute_measure_result(e.m, e.r, e.h));
+    EXPECT_DOUBLE_EQ(e.r.angle[place_3d], 90.0);
+    EXPECT_EQ(e.h.type[0], 7);
 }
 
 TEST(MeasureClick, DistanceOfTwoParallelBoxEdges)
 {
-    Scene scene = box_scene();
-    MeasureState m;
-    MeasureResult r;
-    MeasureHistory h;
-    m.measure_mode = 3;
+    const Scene scene = box_scene();
     // Edges 8 (x min, y min) and 11 (x max, y max), both along Z: sqrt(100² + 200²) apart.
-    const PickCandidate first[] = {candidate(pick_box_edge, 0, 8)};
-    const PickCandidate second[] = {candidate(pick_box_edge, 0, 11)};
-    resolve_measure_click(m, r, scene.view(), {0, 0}, first);
-    resolve_measure_click(m, r, scene.view(), {0, 0}, second);
-    ASSERT_EQ(m.measure_step, 4);
-    EXPECT_EQ(m.not_exactly_parallel, 0);
-    ASSERT_TRUE(compute_measure_result(m, r, h));
-    EXPECT_DOUBLE_EQ(r.distance, std::sqrt(50000.0));
-    EXPECT_DOUBLE_EQ(r.delta.z, 0.0);
-    EXPECT_EQ(h.type[0], 2);
+    TwoEdges parallel(scene, 3, 8, 11);
+    ASSERT_EQ(parallel.m.measure_step, 4);
+    EXPECT_EQ(parallel.m.not_exactly_parallel, 0);
+    ASSERT_TRUE(compute_measure_result(parallel.m, parallel.r, parallel.h));
+    EXPECT_DOUBLE_EQ(parallel.r.distance, std::sqrt(50000.0));
+    EXPECT_DOUBLE_EQ(parallel.r.delta.z, 0.0);
+    EXPECT_EQ(parallel.h.type[0], 2);
 
     // Edges along Z and along X are not parallel: the measurement is dropped, no result.
-    m.measure_step = 0;
-    const PickCandidate along_x[] = {candidate(pick_box_edge, 0, 0)};
-    resolve_measure_click(m, r, scene.view(), {0, 0}, first);
-    resolve_measure_click(m, r, scene.view(), {0, 0}, along_x);
-    EXPECT_EQ(m.measure_step, 0);
-    EXPECT_FALSE(compute_measure_result(m, r, h));
-    EXPECT_EQ(h.index, 1);
+    TwoEdges crossing(scene, 3, 8, 0);
+    EXPECT_EQ(crossing.m.measure_step, 0);
+    EXPECT_FALSE(compute_measure_result(crossing.m, crossing.r, crossing.h));
+    EXPECT_EQ(crossing.h.index, 0);
 }
 
 TEST(MeasureClick, DistanceOfAPointFromAPlaneWhateverTheStoredNormal)

@@ -178,6 +178,7 @@ public:
     DraftSettings draft;
     SectionSettings section;
     MeasureState measure;
+    MeasureResult result;
     MeasureHistory history;
     NavigationState nav;
     buf ubo;

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 struct FatalExit {
     int code;
 };
@@ -74,6 +77,19 @@ protected:
                 return false;
         }
         return props.memoryTypeCount > 0;
+    }
+
+    // The first bytes of a buffer's memory (mappable memory only).
+    std::vector<uint8_t> read_memory(VkDeviceMemory memory, size_t size)
+    {
+        std::vector<uint8_t> bytes(size);
+        void* mapped = nullptr;
+        EXPECT_EQ(vkMapMemory(view.renderer.device, memory, 0, VK_WHOLE_SIZE, 0, &mapped), VK_SUCCESS);
+        if (mapped != nullptr) {
+            std::memcpy(bytes.data(), mapped, size);
+            vkUnmapMemory(view.renderer.device, memory);
+        }
+        return bytes;
     }
 
     XcbWindow window{kWidth, kHeight};

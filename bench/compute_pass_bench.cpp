@@ -35,19 +35,21 @@ void load_store(ModelSet& m, std::vector<float> facets)
     m.update_boxes();
 }
 
-// A view on the shared window with the sphere loaded and everything built, the draft colouring
-// along Z and the XY section on.
-std::unique_ptr<CZemriView> view_with_sphere(int64_t facets)
+// A view on the shared window with the sphere loaded and everything built by the first paint, the
+// draft colouring along Z and the XY section on; null, with the benchmark skipped, without a display.
+std::unique_ptr<CZemriView> view_with_sphere(benchmark::State& state)
 {
+    if (!shared_window().ok()) {
+        state.SkipWithError("no X display");
+        return nullptr;
+    }
     auto view = std::make_unique<CZemriView>();
     attach(*view, shared_window());
-    bring_up(*view);
-    view->vulkan_ready = 1;
-    load_store(view->model_set, sphere_of(facets));
+    load_store(view->model_set, sphere_of(state.range(0)));
     view->draft.draft_axis = 3;
     view->section.section_plane = 1;
     view->section.section_position = 0.0f;
-    view->ReSize(1);
+    view->first_paint();
     return view;
 }
 
@@ -69,11 +71,10 @@ bool last_facet_coloured(CZemriView& view)
 
 void BM_DraftRecompute(benchmark::State& state)
 {
-    if (!shared_window().ok()) {
-        state.SkipWithError("no X display");
+    const std::unique_ptr<CZemriView> view = view_with_sphere(state);
+    if (view == nullptr) {
         return;
     }
-    const std::unique_ptr<CZemriView> view = view_with_sphere(state.range(0));
     if (!last_facet_coloured(*view)) {
         state.SkipWithError("the last facet was not coloured");
     }
@@ -92,11 +93,10 @@ BENCHMARK(BM_DraftRecompute)->Arg(1'000'000)->Arg(5'000'000)->Unit(benchmark::kM
 // The two draft passes alone, without the descriptor sets and the recording.
 void BM_DraftPasses(benchmark::State& state)
 {
-    if (!shared_window().ok()) {
-        state.SkipWithError("no X display");
+    const std::unique_ptr<CZemriView> view = view_with_sphere(state);
+    if (view == nullptr) {
         return;
     }
-    const std::unique_ptr<CZemriView> view = view_with_sphere(state.range(0));
     for (auto _ : state) {
         view->run_draft_passes();
     }
@@ -108,11 +108,10 @@ BENCHMARK(BM_DraftPasses)->Arg(1'000'000)->Arg(5'000'000)->Unit(benchmark::kMill
 // reference lines, the section pass and the re-recording of every image.
 void BM_SectionDragStep(benchmark::State& state)
 {
-    if (!shared_window().ok()) {
-        state.SkipWithError("no X display");
+    const std::unique_ptr<CZemriView> view = view_with_sphere(state);
+    if (view == nullptr) {
         return;
     }
-    const std::unique_ptr<CZemriView> view = view_with_sphere(state.range(0));
     view->draft.draft_axis = 0;
     float step = 0.5f;
     for (auto _ : state) {
@@ -135,11 +134,10 @@ BENCHMARK(BM_SectionDragStep)->Arg(1'000'000)->Arg(5'000'000)->Unit(benchmark::k
 // clipped halves, the section lines and the overlays.
 void BM_SectionFrame(benchmark::State& state)
 {
-    if (!shared_window().ok()) {
-        state.SkipWithError("no X display");
+    const std::unique_ptr<CZemriView> view = view_with_sphere(state);
+    if (view == nullptr) {
         return;
     }
-    const std::unique_ptr<CZemriView> view = view_with_sphere(state.range(0));
     view->draft.draft_axis = 0;
     view->clear_for_section_compute();
     view->prepare_for_section_line_compute();
@@ -156,11 +154,10 @@ BENCHMARK(BM_SectionFrame)->Arg(1'000'000)->Arg(5'000'000)->Unit(benchmark::kMil
 // plane, and the pick surface uploaded from them.
 void BM_SectionOutlineOfARightClick(benchmark::State& state)
 {
-    if (!shared_window().ok()) {
-        state.SkipWithError("no X display");
+    const std::unique_ptr<CZemriView> view = view_with_sphere(state);
+    if (view == nullptr) {
         return;
     }
-    const std::unique_ptr<CZemriView> view = view_with_sphere(state.range(0));
     for (auto _ : state) {
         view->recompute_section_picksurface();
     }

@@ -11,6 +11,22 @@ namespace {
 
 constexpr int kFloatsPerFacetRecord = 18;
 
+void bring_up(CZemriView& view)
+{
+    view.vk_init2();
+    view.vk_init_swapchain();
+    view.vk_init_swapchain2();
+    view.vk_init_command_pool();
+    view.vk_init_shader();
+    view.vk_init_descriptor_set_layout();
+    view.vk_init_pipeline_layout();
+    view.vk_init_render_pass();
+    view.vk_init_pipelines();
+    view.vk_init_fix_resources();
+    view.vk_init_uniform_buffer();
+    view.vk_init_uniform_buffer_coordinate();
+}
+
 void BM_BringUp(benchmark::State& state)
 {
     const XcbWindow& window = shared_window();

@@ -1,5 +1,5 @@
 // The renderer benchmarks' view on an X window (run under xvfb-run with VK_ICD_FILENAMES at
-// lavapipe): one window for every benchmark, and the first paint's bring-up steps.
+// lavapipe): one window for every benchmark.
 #pragma once
 
 #include "tests/support/xcb_window.h"
@@ -23,21 +23,4 @@ inline void attach(CZemriView& view, const XcbWindow& window)
     view.xcb_window = window.id();
     view.nav.window_width = kBenchWidth;
     view.nav.window_height = kBenchHeight;
-}
-
-// The first paint's renderer steps, in its order.
-inline void bring_up(CZemriView& view)
-{
-    view.vk_init2();
-    view.vk_init_swapchain();
-    view.vk_init_swapchain2();
-    view.vk_init_command_pool();
-    view.vk_init_shader();
-    view.vk_init_descriptor_set_layout();
-    view.vk_init_pipeline_layout();
-    view.vk_init_render_pass();
-    view.vk_init_pipelines();
-    view.vk_init_fix_resources();
-    view.vk_init_uniform_buffer();
-    view.vk_init_uniform_buffer_coordinate();
 }

@@ -56,7 +56,7 @@ void CZemriView::run_compute_pass(ComputePipelineIndex pipeline, const PushConst
     const size_t chunk_count = chunks.size();
     VkDescriptorPool chunk_pool = VK_NULL_HANDLE;
     if (chunk_count > 1) {
-        chunk_pool = create_chunk_descriptor_pool(static_cast<uint32_t>(image_count * (chunk_count - 1)));
+        chunk_pool = create_descriptor_pool(static_cast<uint32_t>(image_count * (chunk_count - 1)));
         if (chunk_pool == VK_NULL_HANDLE) {
             return;
         }

@@ -104,18 +104,9 @@ void CZemriView::vk_init_pipeline_layout()
 void CZemriView::vk_prepare_descriptor_pool()
 {
     trace(TraceArrow::enter, u"4-9", u"vk_prepare_descriptor_pool", u"ディスクリプタ・プールの作成");
-    const uint32_t count = renderer.swapchain_image_count;
-    std::array<VkDescriptorPoolSize, kBindingCount> sizes{};
-    for (uint32_t i = 0; i < kBindingCount; ++i)
-        sizes[i] = VkDescriptorPoolSize{kBindings[i].type, count};
-    VkDescriptorPoolCreateInfo info{};
-    info.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO;
-    info.maxSets = count;
-    info.poolSizeCount = kBindingCount;
-    info.pPoolSizes = sizes.data();
-    if (!vk_created(vkCreateDescriptorPool(renderer.device, &info, nullptr, &renderer.descriptor_pool),
-                    renderer.descriptor_pool))
-        return fatal(fatal_messages::descriptor_failed);
+    renderer.descriptor_pool = create_descriptor_pool(renderer.swapchain_image_count);
+    if (renderer.descriptor_pool == VK_NULL_HANDLE)
+        return;
     trace(TraceArrow::leave, u"4-9", u"vk_prepare_descriptor_pool", u"ディスクリプタ・プールの作成");
 }
 
@@ -193,7 +184,7 @@ void CZemriView::write_storage_bindings(VkDescriptorSet set, int64_t first_facet
     vkUpdateDescriptorSets(renderer.device, static_cast<uint32_t>(writes.size()), writes.data(), 0, nullptr);
 }
 
-VkDescriptorPool CZemriView::create_chunk_descriptor_pool(uint32_t set_count)
+VkDescriptorPool CZemriView::create_descriptor_pool(uint32_t set_count)
 {
     std::array<VkDescriptorPoolSize, kBindingCount> sizes{};
     for (uint32_t i = 0; i < kBindingCount; ++i)

@@ -67,23 +67,18 @@ void CZemriView::run_draft_passes()
 
 void CZemriView::prepare_vertex_buffer_draft_gradationbar()
 {
-    constexpr std::u16string_view description = u"頂点バッファの作成（勾配グラデーション）";
-    trace(TraceArrow::enter, u"4-4-G-1", u"prepare_vertex_buffer_draft_gradationbar", description);
-    const std::vector<float> bar = gradation_bar_vertices(draft.gradation_width, draft.gradation_height);
-    prepare_vertex_buffer_upload_float(bar.data(), bar.size() * sizeof(float), 1, kUsageVertex,
-                                       vertex_buffers[VertexBufferSlot::draft_gradationbar]);
-    trace(TraceArrow::leave, u"4-4-G-1", u"prepare_vertex_buffer_draft_gradationbar", description);
+    upload_step(u"4-4-G-1", u"prepare_vertex_buffer_draft_gradationbar", u"頂点バッファの作成（勾配グラデーション）",
+                gradation_bar_vertices(draft.gradation_width, draft.gradation_height), kUsageVertex,
+                VertexBufferSlot::draft_gradationbar);
 }
 
 void CZemriView::prepare_vertex_buffer_draft_gradationbar_text()
 {
-    constexpr std::u16string_view description = u"頂点バッファの作成（勾配グラデーションバー (文字)）";
-    trace(TraceArrow::enter, u"4-4-G-2", u"prepare_vertex_buffer_draft_gradationbar_text", description);
     const GradationLabels labels =
         gradation_bar_labels(std::span<const GlyphMetrics, kGlyphCount>(font_times14.glyphs), draft.gradation_width,
                              draft.gradation_height);
     gradationbar_glyph_count = labels.glyph_count;
-    prepare_vertex_buffer_upload_float(labels.vertices.data(), labels.vertices.size() * sizeof(float), 1, kUsageVertex,
-                                       vertex_buffers[VertexBufferSlot::draft_gradationbar_text]);
-    trace(TraceArrow::leave, u"4-4-G-2", u"prepare_vertex_buffer_draft_gradationbar_text", description);
+    upload_step(u"4-4-G-2", u"prepare_vertex_buffer_draft_gradationbar_text",
+                u"頂点バッファの作成（勾配グラデーションバー (文字)）", labels.vertices, kUsageVertex,
+                VertexBufferSlot::draft_gradationbar_text);
 }

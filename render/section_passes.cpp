@@ -35,38 +35,30 @@ void CZemriView::prepare_vertex_buffer_section_compute_shader()
 
 void CZemriView::prepare_vertex_buffer_section_picksurface()
 {
-    constexpr std::u16string_view description = u"頂点バッファの作成（断面ピック用サーフェス）";
-    trace(TraceArrow::enter, u"4-4-I-2", u"prepare_vertex_buffer_section_picksurface", description);
-    const int32_t models = model_set.model_count;
-    const std::vector<float> surface = section_picksurface_vertices(
-        std::span<const float[kPickQuadFloats]>(model_set.section_pick_quad, models > 0 ? size_t(models) : 0));
-    prepare_vertex_buffer_upload_float(surface.data(), surface.size() * sizeof(float), 1, kUsageVertex,
-                                       vertex_buffers[VertexBufferSlot::section_picksurface]);
-    trace(TraceArrow::leave, u"4-4-I-2", u"prepare_vertex_buffer_section_picksurface", description);
+    const size_t models = model_set.model_count > 0 ? size_t(model_set.model_count) : 0;
+    upload_step(u"4-4-I-2", u"prepare_vertex_buffer_section_picksurface", u"頂点バッファの作成（断面ピック用サーフェス）",
+                section_picksurface_vertices(
+                    std::span<const float[kPickQuadFloats]>(model_set.section_pick_quad, models)),
+                kUsageVertex, VertexBufferSlot::section_picksurface);
 }
 
 void CZemriView::prepare_vertex_buffer_section_base_line_B()
 {
-    constexpr std::u16string_view description = u"頂点バッファの作成（断面線-基準線）";
-    trace(TraceArrow::enter, u"4-4-I-3B", u"prepare_vertex_buffer_section_base_line_B", description);
-    const auto lines = section_reference_lines(section.section_plane, section.section_position,
-                                               reference_box(model_set.union_box), section.section_base_line_colour);
-    prepare_vertex_buffer_upload_float(lines.data(), sizeof(lines), 1, kUsageVertex,
-                                       vertex_buffers[VertexBufferSlot::section_base_line]);
-    trace(TraceArrow::leave, u"4-4-I-3B", u"prepare_vertex_buffer_section_base_line_B", description);
+    upload_step(u"4-4-I-3B", u"prepare_vertex_buffer_section_base_line_B", u"頂点バッファの作成（断面線-基準線）",
+                section_reference_lines(section.section_plane, section.section_position,
+                                        reference_box(model_set.union_box), section.section_base_line_colour),
+                kUsageVertex, VertexBufferSlot::section_base_line);
     // The pick variant moves with the lines, so that a pick meets them where they are drawn.
     prepare_vertex_buffer_section_base_line_B_pick_file();
 }
 
 void CZemriView::prepare_vertex_buffer_section_base_line_B_pick_file()
 {
-    constexpr std::u16string_view description = u"頂点バッファの作成（Pick_File用-断面線-基準線）";
-    trace(TraceArrow::enter, u"4-4-I-3B-select", u"prepare_vertex_buffer_section_base_line_B_pick_file", description);
-    const auto lines =
-        section_reference_lines_pick(section.section_plane, section.section_position, reference_box(model_set.union_box));
-    prepare_vertex_buffer_upload_float(lines.data(), sizeof(lines), 1, kUsageVertex,
-                                       vertex_buffers[VertexBufferSlot::section_base_line_B_pick_file]);
-    trace(TraceArrow::leave, u"4-4-I-3B-select", u"prepare_vertex_buffer_section_base_line_B_pick_file", description);
+    upload_step(u"4-4-I-3B-select", u"prepare_vertex_buffer_section_base_line_B_pick_file",
+                u"頂点バッファの作成（Pick_File用-断面線-基準線）",
+                section_reference_lines_pick(section.section_plane, section.section_position,
+                                             reference_box(model_set.union_box)),
+                kUsageVertex, VertexBufferSlot::section_base_line_B_pick_file);
 }
 
 void CZemriView::recompute_section_picksurface()

@@ -15,6 +15,7 @@
 #include <vulkan/vulkan.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,8 +82,8 @@ public:
     // Points the storage bindings 5 to 8 of set at facet_count facets from first_facet; at the
     // placeholder for no facets.
     void write_storage_bindings(VkDescriptorSet set, int64_t first_facet, int64_t facet_count);
-    // A pool for set_count sets of the one layout, for the chunks of a compute pass.
-    VkDescriptorPool create_chunk_descriptor_pool(uint32_t set_count);
+    // A pool for set_count sets of the one layout; null after the fatal path.
+    VkDescriptorPool create_descriptor_pool(uint32_t set_count);
     // A set from pool that binds what image_set binds, with the storage bindings at the chunk.
     VkDescriptorSet copy_descriptor_set_for_chunk(VkDescriptorPool pool, VkDescriptorSet image_set,
                                                   const ComputeChunk& chunk);
@@ -139,6 +140,9 @@ public:
     bool create_buffer_with_memory(VkDeviceSize size, VkBufferUsageFlags usage, VkMemoryPropertyFlags wanted,
                                    VkBuffer& buffer, VkDeviceMemory& memory);
     void copy_buffer_now(VkBuffer source, VkBuffer destination, VkDeviceSize byte_count);
+    // A traced step that uploads a float array into one slot.
+    void upload_step(std::u16string_view step, std::u16string_view name, std::u16string_view description,
+                     std::span<const float> values, VkBufferUsageFlags usage, VertexBufferSlot slot);
     void prepare_vertex_buffer_stl();
     void prepare_vertex_buffer_stl_draft();
     void prepare_vertex_buffer_stl_draft_inv();

@@ -3,25 +3,22 @@
 // plane with its section line and its clipped half, moved by typing a position and turned over by
 // the side command. The validation layer is on; every test ends with no validation error.
 #include "app/main_frame.h"
-#include "app/profile.h"
 #include "app/ribbon_bar.h"
 #include "app/ribbon_table.h"
 #include "overlays/window_projection.h"
 #include "tests/model/stl_fixtures.h"
 #include "tests/shaders/draft_scale_nodes.h"
 #include "view/zemri_view.h"
+#include "running_program.h"
 #include "view_pixels.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
-#include <QSettings>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -71,50 +68,14 @@ std::vector<float> box_facets()
 
 bool is_section_red(Rgb c) { return c.r > 200 && c.g < 90 && c.b < 90; }
 
-class SectionAndDraftOnScreen : public testing::Test {
+class SectionAndDraftOnScreen : public RunningProgram {
 protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        // A remembered folder: the program ran before, so no sample model loads at start.
-        QSettings(QSettings::IniFormat, QSettings::UserScope, kOrganisationName, kApplicationName).clear();
-        write_profile_string(kSettingsSection, kLastPathEntry, QString::fromStdString(dir_.path()));
-    }
-
-    void TearDown() override
-    {
-        if (app_ == nullptr)
-            return;
-        view().clear_all();
-        EXPECT_EQ(view().renderer.debug_error_count, 0u) << "validation errors were reported";
-        app_->ExitInstance(0);
-        app_.reset();
-    }
-
-    // Starts the program with one model made of the facets and waits for its first frame.
+    // Starts the program with one model made of the facets.
     void start_with(const std::vector<float>& facets)
     {
         const std::u16string path = dir_.write("model.stl", stl_fixtures::binary_stl_bytes(facets));
-        app_ = std::make_unique<CZemriApp>();
-        ASSERT_TRUE(app_->InitInstance(QStringList{QStringLiteral("zemri"), QString::fromStdU16String(path)}));
-        app_->frame()->resize(900, 700);
-        ASSERT_TRUE(wait_until([&] { return view().frames_presented > 0 && view().model_set.model_count == 1; }));
-    }
-
-    CZemriView& view() { return *app_->view(); }
-    CMainFrame& frame() { return *app_->frame(); }
-
-    bool wait_until(const std::function<bool()>& done, int timeout_ms = 20000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > timeout_ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
+        ASSERT_NO_FATAL_FAILURE(start({QString::fromStdU16String(path)}));
+        ASSERT_TRUE(wait_until([&] { return view().model_set.model_count == 1; }));
     }
 
     // Turns the view about the pivot by `degrees` about the screen's X axis: -90 looks at the
@@ -197,9 +158,6 @@ protected:
             for (size_t c = 0; c < 3; ++c)
                 EXPECT_EQ(pick[v * 6 + c], drawn[v * 6 + c]) << "vertex " << v << " coordinate " << c;
     }
-
-    stl_fixtures::TempDir dir_;
-    std::unique_ptr<CZemriApp> app_;
 };
 
 TEST_F(SectionAndDraftOnScreen, DraftAlongZColoursEachWallBySlopeOnItsFrontAndItsBack)

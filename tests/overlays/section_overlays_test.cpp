@@ -25,14 +25,18 @@ bool is_zero(const Line& line)
     return line.start == glm::vec3(0) && line.end == glm::vec3(0) && line.colour == glm::vec3(0);
 }
 
+// One expected line: written (with its end points) or left all zero.
+struct ExpectedLine {
+    bool written;
+    glm::vec3 start;
+    glm::vec3 end;
+};
+
 struct LinesCase {
     const char* name;
     int32_t plane;
     ReferenceBox box;
-    bool line1;
-    glm::vec3 start1, end1; // when written
-    bool line2;
-    glm::vec3 start2, end2;
+    ExpectedLine lines[2];
 };
 
 TEST(SectionReferenceLines, EachLineSpansTheBoxPlusFivePercentWhereItCrossesAnAxis)
@@ -40,35 +44,31 @@ TEST(SectionReferenceLines, EachLineSpansTheBoxPlusFivePercentWhereItCrossesAnAx
     const float p = 3.0f;
     // A box around the origin, largest size 20: e = 1.
     const ReferenceBox around{{-10, -5, -4}, {10, 5, 6}, 20};
+    const ExpectedLine none{false, {}, {}};
     const LinesCase cases[] = {
-        {"XY, box missing y 0", 1, {{-10, 5, -10}, {10, 20, 10}, 20}, false, {}, {}, true, {0, 4, p}, {0, 21, p}},
-        {"XY around the origin", 1, around, true, {-11, 0, p}, {11, 0, p}, true, {0, -6, p}, {0, 6, p}},
-        {"XY, box missing x 0", 1, {{2, -5, 0}, {12, 5, 1}, 10}, true, {1.5f, 0, p}, {12.5f, 0, p}, false, {}, {}},
-        {"YZ around the origin", 2, around, true, {p, -6, 0}, {p, 6, 0}, true, {p, 0, -5}, {p, 0, 7}},
-        {"YZ, box missing z 0", 2, {{-1, -1, 1}, {1, 1, 3}, 2}, false, {}, {}, true, {p, 0, 0.9f}, {p, 0, 3.1f}},
-        {"YZ, box missing y 0", 2, {{-1, 1, -1}, {1, 3, 1}, 2}, true, {p, 0.9f, 0}, {p, 3.1f, 0}, false, {}, {}},
-        {"ZX around the origin", 3, around, true, {0, p, -5}, {0, p, 7}, true, {-11, p, 0}, {11, p, 0}},
-        {"ZX, box missing x 0", 3, {{1, -1, -1}, {3, 1, 1}, 2}, false, {}, {}, true, {0.9f, p, 0}, {3.1f, p, 0}},
-        {"ZX, box missing z 0", 3, {{-1, -1, 1}, {1, 1, 3}, 2}, true, {0, p, 0.9f}, {0, p, 3.1f}, false, {}, {}},
-        {"no plane", 0, around, false, {}, {}, false, {}, {}},
+        {"XY, box missing y 0", 1, {{-10, 5, -10}, {10, 20, 10}, 20}, {none, {true, {0, 4, p}, {0, 21, p}}}},
+        {"XY around the origin", 1, around, {{true, {-11, 0, p}, {11, 0, p}}, {true, {0, -6, p}, {0, 6, p}}}},
+        {"XY, box missing x 0", 1, {{2, -5, 0}, {12, 5, 1}, 10}, {{true, {1.5f, 0, p}, {12.5f, 0, p}}, none}},
+        {"YZ around the origin", 2, around, {{true, {p, -6, 0}, {p, 6, 0}}, {true, {p, 0, -5}, {p, 0, 7}}}},
+        {"YZ, box missing z 0", 2, {{-1, -1, 1}, {1, 1, 3}, 2}, {none, {true, {p, 0, 0.9f}, {p, 0, 3.1f}}}},
+        {"YZ, box missing y 0", 2, {{-1, 1, -1}, {1, 3, 1}, 2}, {{true, {p, 0.9f, 0}, {p, 3.1f, 0}}, none}},
+        {"ZX around the origin", 3, around, {{true, {0, p, -5}, {0, p, 7}}, {true, {-11, p, 0}, {11, p, 0}}}},
+        {"ZX, box missing x 0", 3, {{1, -1, -1}, {3, 1, 1}, 2}, {none, {true, {0.9f, p, 0}, {3.1f, p, 0}}}},
+        {"ZX, box missing z 0", 3, {{-1, -1, 1}, {1, 1, 3}, 2}, {{true, {0, p, 0.9f}, {0, p, 3.1f}}, none}},
+        {"no plane", 0, around, {none, none}},
     };
     for (const LinesCase& c : cases) {
         const auto lines = section_reference_lines(c.plane, p, c.box, kColour);
-        const Line first = line_of(lines, 0);
-        const Line second = line_of(lines, 1);
-        if (c.line1) {
-            EXPECT_EQ(first.start, c.start1) << c.name;
-            EXPECT_EQ(first.end, c.end1) << c.name;
-            EXPECT_EQ(first.colour, kColour) << c.name;
-        } else {
-            EXPECT_TRUE(is_zero(first)) << c.name;
-        }
-        if (c.line2) {
-            EXPECT_EQ(second.start, c.start2) << c.name;
-            EXPECT_EQ(second.end, c.end2) << c.name;
-            EXPECT_EQ(second.colour, kColour) << c.name;
-        } else {
-            EXPECT_TRUE(is_zero(second)) << c.name;
+        for (int l = 0; l < 2; ++l) {
+            const Line line = line_of(lines, l);
+            const ExpectedLine& expected = c.lines[l];
+            if (!expected.written) {
+                EXPECT_TRUE(is_zero(line)) << c.name << ", line " << l + 1;
+                continue;
+            }
+            EXPECT_EQ(line.start, expected.start) << c.name << ", line " << l + 1;
+            EXPECT_EQ(line.end, expected.end) << c.name << ", line " << l + 1;
+            EXPECT_EQ(line.colour, kColour) << c.name << ", line " << l + 1;
         }
     }
 }

@@ -32,23 +32,8 @@ bool all_bytes(const uint8_t* bytes, size_t count, uint8_t value)
     return true;
 }
 
-class ComputePassOnWindow : public RendererOnWindow {
+class ComputePassOnWindow : public RendererReadyOnWindow {
 protected:
-    void SetUp() override
-    {
-        RendererOnWindow::SetUp();
-        bring_up();
-        prepare_window();
-        if (!device_memory_is_mappable())
-            GTEST_SKIP() << "device memory cannot be mapped to check the results";
-    }
-
-    void TearDown() override
-    {
-        view.clear_all();
-        EXPECT_EQ(view.renderer.debug_error_count, 0u);
-    }
-
     // The facets as the store's one model: the facet buffer holds them, and each result slot their
     // records followed by `tail` more, every byte the sentinel. The descriptor sets bind them.
     void load(std::vector<float> facets, size_t tail = 0)

@@ -96,3 +96,24 @@ protected:
     RecordingUi ui;
     CZemriView view;
 };
+
+// The renderer up with the window's images, uniforms, descriptor sets and framebuffers, for tests
+// that read device memory (they skip where it cannot be mapped). It ends torn down, with no
+// validation error reported.
+class RendererReadyOnWindow : public RendererOnWindow {
+protected:
+    void SetUp() override
+    {
+        RendererOnWindow::SetUp();
+        bring_up();
+        prepare_window();
+        if (!device_memory_is_mappable())
+            GTEST_SKIP() << "device memory cannot be mapped to check its contents";
+    }
+
+    void TearDown() override
+    {
+        view.clear_all();
+        EXPECT_EQ(view.renderer.debug_error_count, 0u);
+    }
+};

@@ -11,23 +11,8 @@
 
 namespace {
 
-class UploadOnWindow : public RendererOnWindow {
+class UploadOnWindow : public RendererReadyOnWindow {
 protected:
-    void SetUp() override
-    {
-        RendererOnWindow::SetUp();
-        bring_up();
-        prepare_window();
-        if (!device_memory_is_mappable())
-            GTEST_SKIP() << "device memory cannot be mapped to check its contents";
-    }
-
-    void TearDown() override
-    {
-        view.clear_all();
-        EXPECT_EQ(view.renderer.debug_error_count, 0u);
-    }
-
     std::vector<float> read_floats(const GpuBuffer& slot, size_t count)
     {
         const auto bytes = read_memory(slot.memory, count * sizeof(float));

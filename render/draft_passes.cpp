@@ -19,19 +19,18 @@ void CZemriView::run_draft_pass(ComputePipelineIndex pipeline, bool flip_normals
     // The programs reverse the normals while the block's draftRange.w is 1. The block holds the
     // value of `draft_inverse`; for the other pass it holds the other value until the pass is done.
     const glm::ivec4 kept = ubo.draftRange;
-    ubo.draftRange = draft_range(flip_normals);
-    const bool changed = ubo.draftRange != kept;
-    if (changed) {
-        if (!wait_for_frames()) {
-            return;
-        }
-        write_main_uniform_blocks();
+    const glm::ivec4 wanted = draft_range(flip_normals);
+    if (wanted == kept) {
+        return run_compute_pass(pipeline, nullptr);
     }
+    if (!wait_for_frames()) {
+        return;
+    }
+    ubo.draftRange = wanted;
+    write_main_uniform_blocks();
     run_compute_pass(pipeline, nullptr);
-    if (changed) {
-        ubo.draftRange = kept;
-        write_main_uniform_blocks();
-    }
+    ubo.draftRange = kept;
+    write_main_uniform_blocks();
 }
 
 void CZemriView::prepare_vertex_buffer_stl_draft_compute_shader()

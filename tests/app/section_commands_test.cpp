@@ -107,6 +107,7 @@ TEST_F(SectionCommands, AnotherPlaneReplacesTheFirstAtItsOwnCentre)
 
 TEST_F(SectionCommands, WithoutModelsAPlaneKeepsThePositionAndTheBox)
 {
+    EXPECT_EQ(SectionSettings{}.section_position, 0.0f) << "the plane starts at 0 before any command";
     section.section_position = 2.5f;
     EXPECT_EQ(run(ID_SECTION_ZX), kBoth);
     EXPECT_EQ(section.section_plane, 3);

@@ -294,6 +294,34 @@ TEST_F(ComputePassOnWindowWithFile, AStoreWithoutFacetsBuildsNoResultBufferAndDi
     view.ReDraw();
 }
 
+TEST_F(ComputePassOnWindowWithFile, ARightClicksPickSurfaceHoldsTheOutlineOrNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(add_model(stl_fixtures::sphere_facets(24, 12, 2.0f)));
+    view.section.section_plane = 2;
+    view.section.section_position = 0.5f;
+    view.ReSize(1);
+    view.recompute_section_picksurface();
+    ASSERT_GT(view.model_set.section_segment_total, 0);
+    const GpuBuffer& surface = view.vertex_buffers[VertexBufferSlot::section_picksurface];
+    ASSERT_FALSE(surface.empty());
+    std::vector<float> floats(36);
+    std::memcpy(floats.data(), read_memory(surface.memory, 144).data(), 144);
+    for (int v = 0; v < 6; ++v) {
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(floats[v * 6 + c], view.model_set.section_pick_quad[0][v * 3 + c]) << v << " " << c;
+        EXPECT_EQ(glm::vec3(floats[v * 6 + 3], floats[v * 6 + 4], floats[v * 6 + 5]), glm::vec3(0));
+    }
+    EXPECT_EQ(floats[0], 0.5f) << "the quad lies in the plane";
+
+    // A plane beyond the model: no outline, and the slot stays empty while the plane is on.
+    view.section.section_position = 5.0f;
+    view.recompute_section_picksurface();
+    EXPECT_EQ(view.model_set.section_segment_total, 0);
+    EXPECT_TRUE(view.vertex_buffers[VertexBufferSlot::section_picksurface].empty());
+    view.draw_build_cmd_all();
+    view.ReDraw();
+}
+
 // The synchronisation validation of the layer, switched on for one device.
 class ComputePassWithSyncValidation : public ComputePassOnWindowWithFile {
 protected:

@@ -300,13 +300,7 @@ void CMainFrame::OnSettingHeightDirectionX() {}
 void CMainFrame::OnSettingHeightDirectionY() {}
 void CMainFrame::OnSettingHeightDirectionZ() {}
 
-// ---- section commands ----
-
-void CMainFrame::OnSectionXy() {}
-void CMainFrame::OnSectionYz() {}
-void CMainFrame::OnSectionZx() {}
-void CMainFrame::OnSectionInverse() {}
-void CMainFrame::OnSectionCombo() {}
+// The section commands are in section_commands.cpp.
 
 // ---- measure, draft, back-face and mouse-direction commands ----
 

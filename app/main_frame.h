@@ -23,6 +23,7 @@ class QStatusBar;
 class RibbonBar;
 class ViewActions;
 struct ModelSet;
+struct SectionSettings;
 
 // The status bar's operation hint; the blanks are ideographic spaces.
 inline constexpr const char* kStatusHint =
@@ -63,12 +64,21 @@ public:
     // Switches the visual style and stores it as "ApplicationLook".
     void OnApplicationLook(int32_t id);
 
+    // ---- section position box (section_commands.cpp) ----
+    // Lists the positions of the models' range on the plane's normal axis; nothing while no plane
+    // is chosen.
+    void fill_section_combo();
+    // Shows the plane's position as the box's text; nothing while no plane is chosen.
+    void set_section_combo_text();
+
     // The view; set once by the application's start-up.
     CZemriView* view = nullptr;
     // The view's model store, set together with the view.
     ModelSet* model_set = nullptr;
     // What the commands do to the view's renderer and camera, set together with the view.
     ViewActions* view_actions = nullptr;
+    // The view's section plane, side and position, set together with the view.
+    SectionSettings* section_settings = nullptr;
     // The visual style; the frame reads it from the profile and stores every change there.
     int32_t app_look = 0;
 
@@ -145,6 +155,10 @@ private:
     void load_model(const std::u16string& path);
     void open_model(const std::u16string& path);
     void rebuild_for_selected_model();
+    // The section commands' steps (section_commands.cpp).
+    void switch_section_plane(int32_t plane);
+    void rebuild_section_reference_lines();
+    void rebuild_section();
 
     QtUiServices ui_services_;
     std::unique_ptr<FileDialogProvider> own_file_dialogs_;

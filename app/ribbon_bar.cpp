@@ -205,6 +205,21 @@ QWidget* RibbonBar::create_section_combo(QWidget* parent)
     return section_combo_;
 }
 
+void RibbonBar::set_section_positions(const QStringList& positions)
+{
+    const QSignalBlocker blocker(section_combo_);
+    section_combo_->clear();
+    section_combo_->addItems(positions);
+}
+
+void RibbonBar::set_section_text(const QString& text)
+{
+    const QSignalBlocker blocker(section_combo_);
+    section_combo_->setEditText(text);
+}
+
+QString RibbonBar::section_text() const { return section_combo_->currentText(); }
+
 void RibbonBar::create_key_tips()
 {
     const auto categories = ribbon_categories();

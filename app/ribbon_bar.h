@@ -34,6 +34,11 @@ public:
     // Sets every button's check mark and enabled state from its update rule.
     void apply_command_ui(const CommandSettings& settings);
 
+    // The section position box's list and its edit text, set without sending the box's command.
+    void set_section_positions(const QStringList& positions);
+    void set_section_text(const QString& text);
+    QString section_text() const;
+
 signals:
     void command(int id);
 

@@ -20,4 +20,10 @@ public:
     // After a click on the model list changed the selected model: what shows the selection (boxes
     // and dimensions) is built again and a frame is presented.
     virtual void rebuild_for_selection() = 0;
+
+    // ---- section commands ----
+    // The section reference lines (and their pick variant) built again at the plane's position.
+    virtual void rebuild_section_reference_lines() = 0;
+    // The section lines computed again for the plane, side and position; a frame is presented.
+    virtual void rebuild_section() = 0;
 };

@@ -77,3 +77,22 @@ void ViewActionsOnView::rebuild_for_selection()
     view_.ReSize(0);
     view_.ReDraw();
 }
+
+void ViewActionsOnView::rebuild_section_reference_lines()
+{
+    if (!view_.vulkan_ready) {
+        return;
+    }
+    release_slot(view_, VertexBufferSlot::section_base_line);
+    view_.prepare_vertex_buffer_section_base_line_B();
+}
+
+void ViewActionsOnView::rebuild_section()
+{
+    if (!view_.vulkan_ready) {
+        return;
+    }
+    view_.clear_for_section_compute();
+    view_.prepare_for_section_line_compute();
+    view_.ReDraw();
+}

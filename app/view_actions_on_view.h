@@ -23,6 +23,8 @@ public:
     void resize(int32_t fit) override;
     void invalidate() override;
     void rebuild_for_selection() override;
+    void rebuild_section_reference_lines() override;
+    void rebuild_section() override;
 
 private:
     CZemriView& view_;

@@ -78,6 +78,7 @@ bool CZemriApp::InitInstance(const QStringList& arguments)
     frame_->view = view_.get();
     frame_->model_set = &view_->model_set;
     frame_->view_actions = view_actions_.get();
+    frame_->section_settings = &view_->section;
     frame_->output_pane->set_model_set(&view_->model_set);
     frame_->set_about_handler([this] { OnAppAbout(); });
     // The ribbon's check marks and enabled states follow the view's own settings.
@@ -104,6 +105,7 @@ int CZemriApp::ExitInstance(int exit_code)
         frame_->view = nullptr;
         frame_->model_set = nullptr;
         frame_->view_actions = nullptr;
+        frame_->section_settings = nullptr;
         frame_->output_pane->set_model_set(nullptr);
     }
     view_actions_.reset();
@@ -168,6 +170,20 @@ void CZemriApp::show_model_information()
 {
     if (frame_ != nullptr) {
         frame_->output_pane->show_model_information();
+    }
+}
+
+void CZemriApp::fill_section_combo()
+{
+    if (frame_ != nullptr) {
+        frame_->fill_section_combo();
+    }
+}
+
+void CZemriApp::set_section_combo_text()
+{
+    if (frame_ != nullptr) {
+        frame_->set_section_combo_text();
     }
 }
 

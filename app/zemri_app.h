@@ -49,6 +49,8 @@ public:
     std::u16string program_folder() override;
     bool file_exists(std::u16string_view path) override;
     void show_model_information() override;
+    void fill_section_combo() override;
+    void set_section_combo_text() override;
     void invalidate() override;
 
     // The command-line paths, kept for the view's first paint.

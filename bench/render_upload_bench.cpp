@@ -1,8 +1,7 @@
 // The renderer on lavapipe: the first paint's bring-up (instance to uniform buffers, 50 graphics
 // and 3 compute pipelines, three font textures) and the upload of a model's facets into its
 // vertex-buffer slot. Needs an X display: run under xvfb-run with VK_ICD_FILENAMES at lavapipe.
-#include "tests/support/xcb_window.h"
-#include "view/zemri_view.h"
+#include "bench/view_on_window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,24 +9,7 @@
 
 namespace {
 
-constexpr uint16_t kWidth = 800;
-constexpr uint16_t kHeight = 600;
 constexpr int kFloatsPerFacetRecord = 18;
-
-// One window for every benchmark: a virtual X server refuses connections opened in quick succession.
-const XcbWindow& shared_window()
-{
-    static const XcbWindow window(kWidth, kHeight);
-    return window;
-}
-
-void attach(CZemriView& view, const XcbWindow& window)
-{
-    view.xcb_connection = window.connection();
-    view.xcb_window = window.id();
-    view.nav.window_width = kWidth;
-    view.nav.window_height = kHeight;
-}
 
 void bring_up(CZemriView& view)
 {

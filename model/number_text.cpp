@@ -63,3 +63,9 @@ std::u16string format_value_13(float value)
 {
     return format_value(value, 13);
 }
+
+int fixed_decimals_13(float value)
+{
+    const int decimals = fixed_decimals_12(value);
+    return decimals >= 0 ? decimals + 1 : -1;
+}

@@ -12,3 +12,7 @@ std::u16string format_value_12(float value);
 
 // The same in 13 columns with seven significant digits ("%13.8f" .. "%13.3f", "%13.6e").
 std::u16string format_value_13(float value);
+
+// Decimals of the fixed form of the 13-column text (8 for magnitudes 0.01 to 0.1 down to 3 for
+// 1000 to 10000, 6 for zero), or -1 where the exponent form applies.
+int fixed_decimals_13(float value);

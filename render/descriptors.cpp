@@ -2,10 +2,12 @@
 // and the framebuffers of the normal and the select pass.
 #include "view/zemri_view.h"
 
+#include "render/compute_chunks.h"
 #include "render/fatal_messages.h"
 #include "render/vk_choosers.h"
 #include "render/vk_created.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -102,18 +104,9 @@ void CZemriView::vk_init_pipeline_layout()
 void CZemriView::vk_prepare_descriptor_pool()
 {
     trace(TraceArrow::enter, u"4-9", u"vk_prepare_descriptor_pool", u"ディスクリプタ・プールの作成");
-    const uint32_t count = renderer.swapchain_image_count;
-    std::array<VkDescriptorPoolSize, kBindingCount> sizes{};
-    for (uint32_t i = 0; i < kBindingCount; ++i)
-        sizes[i] = VkDescriptorPoolSize{kBindings[i].type, count};
-    VkDescriptorPoolCreateInfo info{};
-    info.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO;
-    info.maxSets = count;
-    info.poolSizeCount = kBindingCount;
-    info.pPoolSizes = sizes.data();
-    if (!vk_created(vkCreateDescriptorPool(renderer.device, &info, nullptr, &renderer.descriptor_pool),
-                    renderer.descriptor_pool))
-        return fatal(fatal_messages::descriptor_failed);
+    renderer.descriptor_pool = create_descriptor_pool(renderer.swapchain_image_count);
+    if (renderer.descriptor_pool == VK_NULL_HANDLE)
+        return;
     trace(TraceArrow::leave, u"4-9", u"vk_prepare_descriptor_pool", u"ディスクリプタ・プールの作成");
 }
 
@@ -122,28 +115,20 @@ void CZemriView::vk_prepare_descriptor_set()
     trace(TraceArrow::enter, u"4-10", u"vk_prepare_descriptor_set", u"ディスクリプタ・セットの作成、更新");
     RendererState& r = renderer;
 
-    // Bindings 5 to 8 hold the model's buffers only when every range is addressable; otherwise
-    // (no model, or a model beyond the device's storage range) they all hold the placeholder and
-    // the compute passes do not run.
+    // Bindings 5 to 8 hold the model's buffers once they all exist, each from the first facet over
+    // as many facets as one compute dispatch covers (every facet unless the model passes the
+    // device's storage range). Without a model they hold the placeholder.
     const int64_t facets = model_set.total_facet_count;
     bool hold_models = facets > 0;
     for (const auto& binding : kStorageBindings) {
         const GpuBuffer& buffer = vertex_buffers[binding.slot];
-        const VkDeviceSize range = static_cast<VkDeviceSize>(facets) * binding.record_bytes;
-        hold_models = hold_models && !buffer.empty() && buffer.capacity >= range &&
-                      storage_range_fits(facets, binding.record_bytes, r.gpu_properties.limits.maxStorageBufferRange);
+        hold_models = hold_models && !buffer.empty() &&
+                      buffer.capacity >= static_cast<VkDeviceSize>(facets) * binding.record_bytes;
     }
     r.storage_bindings_hold_models = hold_models;
     if (!hold_models)
         create_storage_placeholder();
 
-    std::array<VkDescriptorBufferInfo, 4> storage{};
-    for (size_t i = 0; i < kStorageBindings.size(); ++i) {
-        const auto& binding = kStorageBindings[i];
-        storage[i] = hold_models ? VkDescriptorBufferInfo{vertex_buffers[binding.slot].buffer, 0,
-                                                          static_cast<VkDeviceSize>(facets) * binding.record_bytes}
-                                 : VkDescriptorBufferInfo{r.storage_placeholder.buffer, 0, kPlaceholderBytes};
-    }
     std::array<VkDescriptorImageInfo, kFontCount> fonts{};
     for (int i = 0; i < kFontCount; ++i)
         fonts[i] = VkDescriptorImageInfo{font_textures[i].sampler, font_textures[i].view,
@@ -151,35 +136,85 @@ void CZemriView::vk_prepare_descriptor_set()
 
     for (uint32_t i = 0; i < r.swapchain_image_count; ++i) {
         SwapchainImageSlot& slot = r.swapchain_images[i];
-        VkDescriptorSetAllocateInfo allocate{};
-        allocate.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO;
-        allocate.descriptorPool = r.descriptor_pool;
-        allocate.descriptorSetCount = 1;
-        allocate.pSetLayouts = &r.descriptor_set_layout;
-        if (!vk_created(vkAllocateDescriptorSets(r.device, &allocate, &slot.descriptor_set), slot.descriptor_set))
-            return fatal(fatal_messages::descriptor_failed);
+        slot.descriptor_set = allocate_descriptor_set(r.descriptor_pool);
+        if (slot.descriptor_set == VK_NULL_HANDLE)
+            return;
 
         const VkDescriptorBufferInfo uniform{slot.uniform_buffer, 0, sizeof(ubo)};
         const VkDescriptorBufferInfo coordinate{slot.coordinate_uniform_buffer, 0, sizeof(ubo_coordinate)};
-        std::array<VkWriteDescriptorSet, kBindingCount> writes{};
+        std::array<VkWriteDescriptorSet, kFirstStorageBinding> writes{};
         writes[0] = write_of(slot.descriptor_set, 0, &uniform, nullptr);
         writes[1] = write_of(slot.descriptor_set, 1, &coordinate, nullptr);
         for (uint32_t f = 0; f < kFontCount; ++f)
             writes[2 + f] = write_of(slot.descriptor_set, 2 + f, nullptr, &fonts[f]);
-        for (uint32_t s = 0; s < storage.size(); ++s)
-            writes[kFirstStorageBinding + s] = write_of(slot.descriptor_set, kFirstStorageBinding + s, &storage[s], nullptr);
-        vkUpdateDescriptorSets(r.device, kBindingCount, writes.data(), 0, nullptr);
+        vkUpdateDescriptorSets(r.device, kFirstStorageBinding, writes.data(), 0, nullptr);
+        write_storage_bindings(slot.descriptor_set, 0, hold_models ? std::min<int64_t>(facets, compute_chunk_facets()) : 0);
     }
     trace(TraceArrow::leave, u"4-10", u"vk_prepare_descriptor_set", u"ディスクリプタ・セットの作成、更新");
 }
 
-bool CZemriView::compute_storage_ready()
+VkDescriptorSet CZemriView::allocate_descriptor_set(VkDescriptorPool pool)
 {
-    if (renderer.storage_bindings_hold_models)
-        return true;
-    if (model_set.total_facet_count > 0)
-        ui->show_message(kStorageRangeExceededMessage);
-    return false;
+    VkDescriptorSetAllocateInfo allocate{};
+    allocate.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO;
+    allocate.descriptorPool = pool;
+    allocate.descriptorSetCount = 1;
+    allocate.pSetLayouts = &renderer.descriptor_set_layout;
+    VkDescriptorSet set = VK_NULL_HANDLE;
+    if (!vk_created(vkAllocateDescriptorSets(renderer.device, &allocate, &set), set)) {
+        fatal(fatal_messages::descriptor_failed);
+        return VK_NULL_HANDLE;
+    }
+    return set;
+}
+
+void CZemriView::write_storage_bindings(VkDescriptorSet set, int64_t first_facet, int64_t facet_count)
+{
+    std::array<VkDescriptorBufferInfo, kStorageBindings.size()> storage{};
+    std::array<VkWriteDescriptorSet, kStorageBindings.size()> writes{};
+    for (size_t i = 0; i < kStorageBindings.size(); ++i) {
+        const auto& binding = kStorageBindings[i];
+        storage[i] = facet_count > 0
+                         ? VkDescriptorBufferInfo{vertex_buffers[binding.slot].buffer,
+                                                  static_cast<VkDeviceSize>(first_facet) * binding.record_bytes,
+                                                  static_cast<VkDeviceSize>(facet_count) * binding.record_bytes}
+                         : VkDescriptorBufferInfo{renderer.storage_placeholder.buffer, 0, kPlaceholderBytes};
+        writes[i] = write_of(set, kFirstStorageBinding + static_cast<uint32_t>(i), &storage[i], nullptr);
+    }
+    vkUpdateDescriptorSets(renderer.device, static_cast<uint32_t>(writes.size()), writes.data(), 0, nullptr);
+}
+
+VkDescriptorPool CZemriView::create_descriptor_pool(uint32_t set_count)
+{
+    std::array<VkDescriptorPoolSize, kBindingCount> sizes{};
+    for (uint32_t i = 0; i < kBindingCount; ++i)
+        sizes[i] = VkDescriptorPoolSize{kBindings[i].type, set_count};
+    VkDescriptorPoolCreateInfo info{};
+    info.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO;
+    info.maxSets = set_count;
+    info.poolSizeCount = kBindingCount;
+    info.pPoolSizes = sizes.data();
+    VkDescriptorPool pool = VK_NULL_HANDLE;
+    if (!vk_created(vkCreateDescriptorPool(renderer.device, &info, nullptr, &pool), pool)) {
+        fatal(fatal_messages::descriptor_failed);
+        return VK_NULL_HANDLE;
+    }
+    return pool;
+}
+
+VkDescriptorSet CZemriView::copy_descriptor_set_for_chunk(VkDescriptorPool pool, VkDescriptorSet image_set,
+                                                          const ComputeChunk& chunk)
+{
+    const VkDescriptorSet set = allocate_descriptor_set(pool);
+    if (set == VK_NULL_HANDLE)
+        return VK_NULL_HANDLE;
+    // The uniform blocks and fonts as the image's own set has them; the storage at the chunk.
+    std::array<VkCopyDescriptorSet, kFirstStorageBinding> copies{};
+    for (uint32_t b = 0; b < kFirstStorageBinding; ++b)
+        copies[b] = VkCopyDescriptorSet{VK_STRUCTURE_TYPE_COPY_DESCRIPTOR_SET, nullptr, image_set, b, 0, set, b, 0, 1};
+    vkUpdateDescriptorSets(renderer.device, 0, nullptr, kFirstStorageBinding, copies.data());
+    write_storage_bindings(set, chunk.first_facet, chunk.facet_count);
+    return set;
 }
 
 void CZemriView::create_storage_placeholder()

@@ -73,8 +73,3 @@ inline constexpr std::u16string_view font_texture_failed =
     u"[ フォント読み込み中 ... ]\n\n   > フォントテクスチャの作成に失敗しました。\n   > 終了します。";
 
 } // namespace fatal_messages
-
-// Shown (not fatal) when a model is too large for the device's storage buffers: the draft and
-// section compute passes are skipped.
-inline constexpr std::u16string_view kStorageRangeExceededMessage =
-    u"[ コンピュートシェーダ準備中 ... ]\n\n   > ファセット数が多過ぎるため、勾配色と断面線を計算できません。";

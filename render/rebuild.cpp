@@ -39,14 +39,21 @@ void record_every_image(CZemriView& view)
 }
 
 // The two compute sequences: uniforms (they carry the draft parameters), a new pool and sets for
-// the compute pass that runs here, then the recording.
-void rebuild_for_compute(CZemriView& view)
+// the compute passes, the passes, then the recording.
+void rebuild_for_compute(CZemriView& view, void (*run_passes)(CZemriView&))
 {
     view.prepare_update_uniform_buffer();
     view.vk_prepare_descriptor_pool();
     view.vk_prepare_descriptor_set();
-    // The draft or section compute pass runs here, once the descriptor sets hold its buffers.
+    run_passes(view);
     record_every_image(view);
+}
+
+void run_section_pass(CZemriView& view)
+{
+    if (view.model_set.model_count != 0 && view.section.section_plane != 0) {
+        view.prepare_vertex_buffer_section_compute_shader();
+    }
 }
 
 } // namespace
@@ -90,17 +97,27 @@ void CZemriView::prepare()
         prepare_vertex_buffer_stl_draft();
         prepare_vertex_buffer_stl_draft_inv();
     }
-    // The gradation bar builders run here.
+    prepare_vertex_buffer_draft_gradationbar();
+    prepare_vertex_buffer_draft_gradationbar_text();
     if (models) {
         upload_pick_colours(*this);
         prepare_vertex_buffer_section_line();
         prepare_vertex_buffer_section_base_line_A();
-        // The section reference-line pick lines and the dimension builder run here.
+        // The pick lines are built with the drawn ones, so both span the models' box as it is now.
+        if (section.section_plane != 0) {
+            prepare_vertex_buffer_section_base_line_B();
+        }
+        // The dimension builder runs here.
     }
     allocate_command_buffers();
     vk_prepare_descriptor_pool();
     vk_prepare_descriptor_set();
-    // The draft and section compute passes run here, once the descriptor sets hold their buffers.
+    // The compute passes read and write the storage buffers through the descriptor sets.
+    run_draft_passes();
+    if (models && section.section_plane != 0) {
+        prepare_vertex_buffer_section_compute_shader();
+        prepare_vertex_buffer_section_picksurface();
+    }
     prepare_framebuffers();
     prepare_framebuffers_select_mode();
     if (models) {
@@ -143,7 +160,7 @@ void CZemriView::prepare_for_draft_compute()
     if (!may_rebuild(*this)) {
         return;
     }
-    rebuild_for_compute(*this);
+    rebuild_for_compute(*this, [](CZemriView& view) { view.run_draft_passes(); });
     trace(TraceArrow::leave, u"4-C", u"prepare_for_draft_compute", description);
 }
 
@@ -154,6 +171,6 @@ void CZemriView::prepare_for_section_line_compute()
     if (!may_rebuild(*this)) {
         return;
     }
-    rebuild_for_compute(*this);
+    rebuild_for_compute(*this, run_section_pass);
     trace(TraceArrow::leave, u"4-D", u"prepare_for_section_line_compute", description);
 }

@@ -215,6 +215,9 @@ struct RendererState {
     GpuBuffer storage_placeholder;
     // Whether the descriptor sets hold the model's storage buffers; the compute passes run only then.
     bool storage_bindings_hold_models = false;
+    // When not 0, no compute dispatch covers more facets than this (rounded down to whole work
+    // groups); tests make small models run in chunks with it.
+    uint32_t compute_chunk_facet_limit = 0;
     // Validation messages counted by the debug messenger (debug switch only).
     uint32_t debug_error_count = 0;
     uint32_t debug_warning_count = 0;

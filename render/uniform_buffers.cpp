@@ -81,14 +81,19 @@ void CZemriView::prepare_update_uniform_buffer()
     // A frame still in flight may read these buffers: let it finish first.
     if (!wait_for_frames())
         return;
+    write_main_uniform_blocks();
     const VkDevice device = renderer.device;
-    for (const auto& slot : renderer.swapchain_images) {
-        if (slot.uniform_memory != VK_NULL_HANDLE)
-            write_memory(device, slot.uniform_memory, &ubo, sizeof(ubo));
-    }
     for (const auto& slot : renderer.swapchain_images) {
         if (slot.coordinate_uniform_memory != VK_NULL_HANDLE)
             write_memory(device, slot.coordinate_uniform_memory, &ubo_coordinate, sizeof(ubo_coordinate));
     }
     trace(TraceArrow::leave, u"4-3", u"prepare_update_uniform_buffer", description);
+}
+
+void CZemriView::write_main_uniform_blocks()
+{
+    for (const auto& slot : renderer.swapchain_images) {
+        if (slot.uniform_memory != VK_NULL_HANDLE)
+            write_memory(renderer.device, slot.uniform_memory, &ubo, sizeof(ubo));
+    }
 }

@@ -10,12 +10,6 @@
 
 namespace {
 
-// Bytes of a float array.
-VkDeviceSize byte_size(const std::vector<float>& values)
-{
-    return static_cast<VkDeviceSize>(values.size()) * sizeof(float);
-}
-
 // Bytes of facet_count records of record_bytes each.
 VkDeviceSize records(int32_t facet_count, VkDeviceSize record_bytes)
 {
@@ -82,16 +76,6 @@ void upload_through_staging(CZemriView& view, const float* data, VkDeviceSize by
     view.copy_buffer_now(staging, slot.buffer, byte_count);
     vkDestroyBuffer(r.device, staging, nullptr);
     vkFreeMemory(r.device, staging_memory, nullptr);
-}
-
-// A traced step of the rebuild that uploads one float array of the model store into one slot.
-void upload_step(CZemriView& view, std::u16string_view step, std::u16string_view name,
-                 std::u16string_view description, const std::vector<float>& values, VkBufferUsageFlags usage,
-                 VertexBufferSlot slot)
-{
-    view.trace(TraceArrow::enter, step, name, description);
-    view.prepare_vertex_buffer_upload_float(values.data(), byte_size(values), 1, usage, view.vertex_buffers[slot]);
-    view.trace(TraceArrow::leave, step, name, description);
 }
 
 // A traced step that only makes sure a slot has a buffer of byte_count bytes; the GPU fills it.
@@ -212,9 +196,17 @@ void CZemriView::copy_buffer_now(VkBuffer source, VkBuffer destination, VkDevice
     r.upload_cmd = VK_NULL_HANDLE;
 }
 
+void CZemriView::upload_step(std::u16string_view step, std::u16string_view name, std::u16string_view description,
+                             std::span<const float> values, VkBufferUsageFlags usage, VertexBufferSlot slot)
+{
+    trace(TraceArrow::enter, step, name, description);
+    prepare_vertex_buffer_upload_float(values.data(), values.size_bytes(), 1, usage, vertex_buffers[slot]);
+    trace(TraceArrow::leave, step, name, description);
+}
+
 void CZemriView::prepare_vertex_buffer_stl()
 {
-    upload_step(*this, u"4-4", u"prepare_vertex_buffer_stl", u"頂点バッファの作成 (STL)", model_set.vertices,
+    upload_step(u"4-4", u"prepare_vertex_buffer_stl", u"頂点バッファの作成 (STL)", model_set.vertices,
                 kUsageVertexStorage, VertexBufferSlot::stl);
 }
 
@@ -236,26 +228,26 @@ void CZemriView::prepare_vertex_buffer_stl_draft_inv()
 
 void CZemriView::prepare_vertex_buffer_stl_pick_facet_A()
 {
-    upload_step(*this, u"4-4-H-1", u"prepare_vertex_buffer_stl_pick_facet_A", u"頂点バッファの作成 (Pick_Facet_A)",
+    upload_step(u"4-4-H-1", u"prepare_vertex_buffer_stl_pick_facet_A", u"頂点バッファの作成 (Pick_Facet_A)",
                 model_set.pick_colour_a, kUsageVertex, VertexBufferSlot::stl_pick_facet_A);
 }
 
 void CZemriView::prepare_vertex_buffer_stl_pick_facet_B()
 {
-    upload_step(*this, u"4-4-H-2", u"prepare_vertex_buffer_stl_pick_facet_B", u"頂点バッファの作成 (Pick_Facet_B)",
+    upload_step(u"4-4-H-2", u"prepare_vertex_buffer_stl_pick_facet_B", u"頂点バッファの作成 (Pick_Facet_B)",
                 model_set.pick_colour_b, kUsageVertex, VertexBufferSlot::stl_pick_facet_B);
 }
 
 void CZemriView::prepare_vertex_buffer_sectionLine_pick_facet_A()
 {
-    upload_step(*this, u"4-4-H-3", u"prepare_vertex_buffer_sectionLine_pick_facet_A",
+    upload_step(u"4-4-H-3", u"prepare_vertex_buffer_sectionLine_pick_facet_A",
                 u"頂点バッファの作成 (SectionLine_Pick_Facet_A)", model_set.section_pick_colour_a, kUsageVertex,
                 VertexBufferSlot::sectionLine_pick_facet_A);
 }
 
 void CZemriView::prepare_vertex_buffer_sectionLine_pick_facet_B()
 {
-    upload_step(*this, u"4-4-H-4", u"prepare_vertex_buffer_sectionLine_pick_facet_B",
+    upload_step(u"4-4-H-4", u"prepare_vertex_buffer_sectionLine_pick_facet_B",
                 u"頂点バッファの作成 (SectionLine_Pick_Facet_B)", model_set.section_pick_colour_b, kUsageVertex,
                 VertexBufferSlot::sectionLine_pick_facet_B);
 }

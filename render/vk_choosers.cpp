@@ -102,9 +102,3 @@ uint32_t choose_memory_type(const VkPhysicalDeviceMemoryProperties& properties, 
     return 0;
 }
 
-bool storage_range_fits(int64_t facet_count, uint32_t record_bytes, uint32_t max_storage_range)
-{
-    if (facet_count <= 0)
-        return false;
-    return facet_count * static_cast<int64_t>(record_bytes) <= static_cast<int64_t>(max_storage_range);
-}

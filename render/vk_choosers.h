@@ -40,6 +40,3 @@ VkExtent2D choose_extent(const VkSurfaceCapabilitiesKHR& caps, int32_t window_wi
 uint32_t choose_memory_type(const VkPhysicalDeviceMemoryProperties& properties, uint32_t type_bits,
                             VkMemoryPropertyFlags wanted);
 
-// Whether a storage descriptor of facet_count records of record_bytes each fits the device's
-// maxStorageBufferRange (and is not empty).
-bool storage_range_fits(int64_t facet_count, uint32_t record_bytes, uint32_t max_storage_range);

@@ -1,6 +1,7 @@
 // What the view asks of the application around it: the settings of the profile, the model paths
-// named on the command line, the program's folder, the model-information list and a repaint of
-// the view's window. The Qt application implements it; tests supply their own.
+// named on the command line, the program's folder, the model-information list, the section
+// position box and a repaint of the view's window. The Qt application implements it; tests
+// supply their own.
 #pragma once
 
 #include <span>
@@ -26,6 +27,10 @@ public:
 
     // Refreshes the model-information list after a model was loaded.
     virtual void show_model_information() = 0;
+    // The main frame's section position box after the plane moved: its list of positions and its
+    // text. A host without the box does nothing.
+    virtual void fill_section_combo() {}
+    virtual void set_section_combo_text() {}
     // Asks for a paint of the view's window.
     virtual void invalidate() = 0;
 };

@@ -60,7 +60,7 @@ struct DraftSettings {
 struct SectionSettings {
     int32_t section_plane = 0;
     uint8_t section_inverse = 0;
-    float section_position = 0.0f; // set by the section commands before any use
+    float section_position = 0.0f; // 0 until a section command places the plane
     float section_drag_step[2] = {0.0f, 0.0f};
     glm::vec3 axis_view_dir[3] = {glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(0.0f)};
     glm::vec3 section_line_colour = glm::vec3(1.0f, 30.0f / 255.0f, 30.0f / 255.0f);

@@ -15,12 +15,14 @@
 #include <vulkan/vulkan.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct xcb_connection_t;
 struct PipelineRecipe;
+struct ComputeChunk;
 
 // Ends the process on the fatal path; tests put their own in place.
 using ProcessExit = void (*)(int code);
@@ -74,10 +76,17 @@ public:
     void vk_prepare_descriptor_set();
     void prepare_framebuffers();
     void prepare_framebuffers_select_mode();
-    // Whether the compute passes may run: the descriptor sets hold the model's storage buffers.
-    // When the model is too large for the device's storage range, shows why and returns false.
-    bool compute_storage_ready();
     void create_storage_placeholder();
+    // One set of the one layout from pool; null after the fatal path.
+    VkDescriptorSet allocate_descriptor_set(VkDescriptorPool pool);
+    // Points the storage bindings 5 to 8 of set at facet_count facets from first_facet; at the
+    // placeholder for no facets.
+    void write_storage_bindings(VkDescriptorSet set, int64_t first_facet, int64_t facet_count);
+    // A pool for set_count sets of the one layout; null after the fatal path.
+    VkDescriptorPool create_descriptor_pool(uint32_t set_count);
+    // A set from pool that binds what image_set binds, with the storage bindings at the chunk.
+    VkDescriptorSet copy_descriptor_set_for_chunk(VkDescriptorPool pool, VkDescriptorSet image_set,
+                                                  const ComputeChunk& chunk);
     bool create_framebuffer(VkRenderPass pass, VkImageView colour, VkFramebuffer& framebuffer);
 
     // ---- pipelines (render/pipelines.cpp) ----
@@ -113,6 +122,8 @@ public:
     void vk_init_uniform_buffer();
     void vk_init_uniform_buffer_coordinate();
     void prepare_update_uniform_buffer();
+    // Writes the main block `ubo` into every image's uniform buffer; no frame may be reading them.
+    void write_main_uniform_blocks();
     void create_uniform_buffer(VkBuffer& buffer, VkDeviceMemory& memory, const void* data, size_t size);
     // Waits until no submitted frame can still read the uniform or command buffers. A device
     // whose frames do not finish in time takes the fatal path; false then.
@@ -129,6 +140,9 @@ public:
     bool create_buffer_with_memory(VkDeviceSize size, VkBufferUsageFlags usage, VkMemoryPropertyFlags wanted,
                                    VkBuffer& buffer, VkDeviceMemory& memory);
     void copy_buffer_now(VkBuffer source, VkBuffer destination, VkDeviceSize byte_count);
+    // A traced step that uploads a float array into one slot.
+    void upload_step(std::u16string_view step, std::u16string_view name, std::u16string_view description,
+                     std::span<const float> values, VkBufferUsageFlags usage, VertexBufferSlot slot);
     void prepare_vertex_buffer_stl();
     void prepare_vertex_buffer_stl_draft();
     void prepare_vertex_buffer_stl_draft_inv();
@@ -138,6 +152,38 @@ public:
     void prepare_vertex_buffer_sectionLine_pick_facet_B();
     void prepare_vertex_buffer_section_line();
     void prepare_vertex_buffer_section_base_line_A();
+
+    // ---- compute passes (render/compute_pass.cpp, render/compute_chunks.h) ----
+    // The most facets one dispatch covers on this device.
+    int64_t compute_chunk_facets() const;
+    // Runs the compute program of `pipeline` over every facet and waits for it: one command
+    // buffer with, for every swapchain image, one dispatch per chunk of facets bound to that image's
+    // descriptor set; `push`, when given, is pushed before each dispatch. Nothing runs without
+    // facets.
+    void run_compute_pass(ComputePipelineIndex pipeline, const PushConstants* push);
+
+    // ---- draft colouring and gradation bar (render/draft_passes.cpp, overlays/gradation_bar.h) ----
+    void prepare_vertex_buffer_stl_draft_compute_shader();
+    void prepare_vertex_buffer_stl_draft_inv_compute_shader();
+    // Both draft passes while models are loaded and a draft axis is chosen, the one of the chosen
+    // direction first: each side of a facet shows the colour of its own normal.
+    void run_draft_passes();
+    // A draft pass with the normals as stored or reversed, whatever the chosen direction.
+    void run_draft_pass(ComputePipelineIndex pipeline, bool flip_normals);
+    void prepare_vertex_buffer_draft_gradationbar();
+    void prepare_vertex_buffer_draft_gradationbar_text();
+
+    // ---- section pass, pick surface and reference lines (render/section_passes.cpp,
+    //      overlays/section_overlays.h) ----
+    void prepare_vertex_buffer_section_compute_shader();
+    void prepare_vertex_buffer_section_picksurface();
+    // Builds the reference lines and then their pick variant, so the two never disagree.
+    void prepare_vertex_buffer_section_base_line_B();
+    void prepare_vertex_buffer_section_base_line_B_pick_file();
+    // The pick surface of a right click: the store's section outline at the plane computed again,
+    // the old surface released after the frames in flight, and a new one built when the outline
+    // has segments. Nothing while no plane is chosen or no model is loaded.
+    void recompute_section_picksurface();
 
     // ---- fonts (render/font_textures.cpp) ----
     void vk_init_fix_resources();

@@ -15,6 +15,7 @@
 #include "app/view_window.h"
 #include "app/zemri_app.h"
 #include "platform/recording_ui.h"
+#include "running_program.h"
 #include "scripted_dialogs.h"
 #include "tests/model/stl_fixtures.h"
 #include "view/release_slot.h"
@@ -111,47 +112,18 @@ protected:
     }
 };
 
-class FileCommandsTest : public testing::Test {
+class FileCommandsTest : public RunningProgram {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        // A remembered folder: the program ran before, so no sample model loads at start.
-        QSettings(QSettings::IniFormat, QSettings::UserScope, kOrganisationName, kApplicationName).clear();
-        write_profile_string(kSettingsSection, kLastPathEntry, QString::fromStdString(dir_.path()));
-        app_ = std::make_unique<CZemriApp>();
-        ASSERT_TRUE(app_->InitInstance(QStringList{QStringLiteral("zemri")}));
-        frame().set_file_dialogs(&dialogs_);
-        frame().resize(900, 700);
-        ASSERT_TRUE(wait_until([&] { return view().frames_presented > 0; })) << "no frame was presented";
-    }
-
-    void TearDown() override
-    {
-        if (app_ == nullptr)
+        RunningProgram::SetUp();
+        if (IsSkipped())
             return;
-        view().clear_all();
-        EXPECT_EQ(view().renderer.debug_error_count, 0u) << "validation errors were reported";
-        app_->ExitInstance(0);
-        app_.reset();
+        ASSERT_NO_FATAL_FAILURE(start());
+        frame().set_file_dialogs(&dialogs_);
     }
 
-    CZemriView& view() { return *app_->view(); }
-    CMainFrame& frame() { return *app_->frame(); }
     ModelSet& models() { return view().model_set; }
-
-    bool wait_until(const std::function<bool()>& done, int timeout_ms = 20000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > timeout_ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
-    }
 
     // Runs a command and waits for the frame that presents its result.
     void run_and_present(int32_t id)
@@ -189,9 +161,7 @@ protected:
         return std::vector<std::u16string>(models().model_path.begin(), models().model_path.begin() + models().model_count);
     }
 
-    stl_fixtures::TempDir dir_;
     ScriptedDialogs dialogs_;
-    std::unique_ptr<CZemriApp> app_;
 };
 
 TEST_F(FileCommandsTest, OpenTwoDropAThirdFitAndClear)

@@ -7,6 +7,7 @@
 #include "app/ribbon_table.h"
 #include "app/view_actions.h"
 #include "frame_fixture.h"
+#include "recording_view_actions.h"
 #include "model/model_set.h"
 #include "platform/recording_ui.h"
 #include "tests/model/stl_fixtures.h"
@@ -216,24 +217,6 @@ TEST(MainFrame, KeyTipsSelectTheirTabs)
     EXPECT_NE(key_tip(frame.ribbon_bar, 'F'), nullptr) << "the application menu has its key tip";
     EXPECT_EQ(key_tip(frame.ribbon_bar, 'Q'), nullptr);
 }
-
-// Records what the commands ask of the view, one word per call.
-class RecordingViewActions : public ViewActions {
-public:
-    void release_model_resources() override { calls.push_back("release"); }
-    void reset_camera() override { calls.push_back("camera"); }
-    void resize(int32_t fit) override
-    {
-        if (fail_resize)
-            throw std::runtime_error("no device");
-        calls.push_back(fit == 1 ? "fit" : "keep");
-    }
-    void invalidate() override { calls.push_back("invalidate"); }
-    void rebuild_for_selection() override { calls.push_back("selection"); }
-
-    std::vector<std::string> calls;
-    bool fail_resize = false;
-};
 
 // A frame with a store of its own and the view's actions recorded.
 struct DropFrame {

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 struct FatalExit {
     int code;
 };
@@ -76,7 +79,41 @@ protected:
         return props.memoryTypeCount > 0;
     }
 
+    // The first bytes of a buffer's memory (mappable memory only).
+    std::vector<uint8_t> read_memory(VkDeviceMemory memory, size_t size)
+    {
+        std::vector<uint8_t> bytes(size);
+        void* mapped = nullptr;
+        EXPECT_EQ(vkMapMemory(view.renderer.device, memory, 0, VK_WHOLE_SIZE, 0, &mapped), VK_SUCCESS);
+        if (mapped != nullptr) {
+            std::memcpy(bytes.data(), mapped, size);
+            vkUnmapMemory(view.renderer.device, memory);
+        }
+        return bytes;
+    }
+
     XcbWindow window{kWidth, kHeight};
     RecordingUi ui;
     CZemriView view;
+};
+
+// The renderer up with the window's images, uniforms, descriptor sets and framebuffers, for tests
+// that read device memory (they skip where it cannot be mapped). It ends torn down, with no
+// validation error reported.
+class RendererReadyOnWindow : public RendererOnWindow {
+protected:
+    void SetUp() override
+    {
+        RendererOnWindow::SetUp();
+        bring_up();
+        prepare_window();
+        if (!device_memory_is_mappable())
+            GTEST_SKIP() << "device memory cannot be mapped to check its contents";
+    }
+
+    void TearDown() override
+    {
+        view.clear_all();
+        EXPECT_EQ(view.renderer.debug_error_count, 0u);
+    }
 };

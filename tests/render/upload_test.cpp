@@ -11,36 +11,8 @@
 
 namespace {
 
-class UploadOnWindow : public RendererOnWindow {
+class UploadOnWindow : public RendererReadyOnWindow {
 protected:
-    void SetUp() override
-    {
-        RendererOnWindow::SetUp();
-        bring_up();
-        prepare_window();
-        if (!device_memory_is_mappable())
-            GTEST_SKIP() << "device memory cannot be mapped to check its contents";
-    }
-
-    void TearDown() override
-    {
-        view.clear_all();
-        EXPECT_EQ(view.renderer.debug_error_count, 0u);
-    }
-
-    // The first bytes of a buffer's memory.
-    std::vector<uint8_t> read_memory(VkDeviceMemory memory, size_t size)
-    {
-        std::vector<uint8_t> bytes(size);
-        void* mapped = nullptr;
-        EXPECT_EQ(vkMapMemory(view.renderer.device, memory, 0, VK_WHOLE_SIZE, 0, &mapped), VK_SUCCESS);
-        if (mapped != nullptr) {
-            std::memcpy(bytes.data(), mapped, size);
-            vkUnmapMemory(view.renderer.device, memory);
-        }
-        return bytes;
-    }
-
     std::vector<float> read_floats(const GpuBuffer& slot, size_t count)
     {
         const auto bytes = read_memory(slot.memory, count * sizeof(float));
@@ -211,8 +183,6 @@ TEST_F(UploadOnWindow, StorageBindingsHoldAPlaceholderUntilTheModelBuffersExist)
     // No model: the sets were written with the placeholder, and no compute pass may run.
     EXPECT_FALSE(view.renderer.storage_bindings_hold_models);
     EXPECT_FALSE(view.renderer.storage_placeholder.empty());
-    EXPECT_FALSE(view.compute_storage_ready());
-    EXPECT_TRUE(ui.messages.empty());
 
     load_two_facets(view.model_set);
     view.prepare_vertex_buffer_stl();
@@ -223,27 +193,23 @@ TEST_F(UploadOnWindow, StorageBindingsHoldAPlaceholderUntilTheModelBuffersExist)
     view.vk_prepare_descriptor_pool();
     view.vk_prepare_descriptor_set();
     EXPECT_TRUE(view.renderer.storage_bindings_hold_models);
-    EXPECT_TRUE(view.compute_storage_ready());
     EXPECT_EQ(view.vertex_buffers[VertexBufferSlot::stl_draft].capacity, 96u);
 }
 
-TEST_F(UploadOnWindow, ModelBeyondTheStorageBuffersIsNeverBoundAndTheComputePassesAreRefused)
+TEST_F(UploadOnWindow, BuffersSmallerThanTheFacetCountAreNeverBound)
 {
     load_two_facets(view.model_set);
     view.prepare_vertex_buffer_stl();
     view.prepare_vertex_buffer_stl_draft();
     view.prepare_vertex_buffer_stl_draft_inv();
     view.prepare_vertex_buffer_section_line();
-    // More facets than the buffers (or the device's storage range) can address.
-    view.model_set.total_facet_count =
-        static_cast<int32_t>(view.renderer.gpu_properties.limits.maxStorageBufferRange / 72 + 1);
+    // More facets than the buffers hold.
+    view.model_set.total_facet_count = 3;
     view.clear_for_section_compute();
     view.vk_prepare_descriptor_pool();
     view.vk_prepare_descriptor_set();
     EXPECT_FALSE(view.renderer.storage_bindings_hold_models);
-    EXPECT_FALSE(view.compute_storage_ready());
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0], kStorageRangeExceededMessage);
+    EXPECT_TRUE(ui.messages.empty());
     view.model_set.total_facet_count = 2;
 }
 

@@ -179,16 +179,4 @@ TEST(ChooseMemoryType, FirstAllowedTypeWithTheWantedFlagsElseTypeZero)
         EXPECT_EQ(choose_memory_type(props, c.type_bits, c.wanted), c.expected) << c.type_bits << " " << c.wanted;
 }
 
-TEST(StorageRangeFits, LimitAtTheDevicesMaximumRange)
-{
-    constexpr uint32_t lavapipe_range = 134'217'728;
-    EXPECT_TRUE(storage_range_fits(1'864'135, 72, lavapipe_range));
-    EXPECT_FALSE(storage_range_fits(1'864'136, 72, lavapipe_range));
-    EXPECT_TRUE(storage_range_fits(2'796'202, 48, lavapipe_range));
-    EXPECT_FALSE(storage_range_fits(2'796'203, 48, lavapipe_range));
-    EXPECT_FALSE(storage_range_fits(0, 72, lavapipe_range));
-    // No overflow for counts whose byte size exceeds 32 bits.
-    EXPECT_FALSE(storage_range_fits(100'000'000, 72, 0xFFFFFFFFu));
-}
-
 } // namespace

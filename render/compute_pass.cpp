@@ -1,0 +1,131 @@
+// The one way a compute pass runs, for the draft colours and the section lines alike: one command
+// buffer for one-time submission holding, for every swapchain image, the dispatches over all
+// facets bound to that image's descriptor set; submitted alone with a fence of its own and waited
+// for, so that the recording that follows sees complete results.
+//
+// A model whose storage buffers pass the device's storage-buffer range is covered in chunks that
+// each fit it: the image's own set binds the first chunk, and a copy of it per further chunk binds
+// the storage buffers from that chunk's first facet. The programs index their buffers from the
+// start of the bound range, so every chunk is computed as a small model would be.
+#include "view/zemri_view.h"
+
+#include "render/compute_chunks.h"
+#include "render/fatal_messages.h"
+#include "render/vk_created.h"
+
+#include <vector>
+
+namespace {
+
+void memory_barrier(VkCommandBuffer cmd, VkPipelineStageFlags source_stages, VkAccessFlags source_access,
+                    VkPipelineStageFlags destination_stages, VkAccessFlags destination_access)
+{
+    VkMemoryBarrier barrier{};
+    barrier.sType = VK_STRUCTURE_TYPE_MEMORY_BARRIER;
+    barrier.srcAccessMask = source_access;
+    barrier.dstAccessMask = destination_access;
+    vkCmdPipelineBarrier(cmd, source_stages, destination_stages, 0, 1, &barrier, 0, nullptr, 0, nullptr);
+}
+
+constexpr VkAccessFlags kShaderAccess = VK_ACCESS_SHADER_READ_BIT | VK_ACCESS_SHADER_WRITE_BIT;
+
+} // namespace
+
+int64_t CZemriView::compute_chunk_facets() const
+{
+    const VkPhysicalDeviceLimits& limits = renderer.gpu_properties.limits;
+    return ::compute_chunk_facets(limits.maxStorageBufferRange, limits.maxComputeWorkGroupCount[0],
+                                  renderer.compute_chunk_facet_limit);
+}
+
+void CZemriView::run_compute_pass(ComputePipelineIndex pipeline, const PushConstants* push)
+{
+    RendererState& r = renderer;
+    // No facets, no dispatch: the storage bindings then hold only the placeholder.
+    if (!r.storage_bindings_hold_models || r.compute_pipelines[pipeline] == VK_NULL_HANDLE) {
+        return;
+    }
+    const std::vector<ComputeChunk> chunks = plan_compute_chunks(model_set.total_facet_count, compute_chunk_facets());
+    if (chunks.empty()) {
+        return;
+    }
+
+    // Per image, its own set for the first chunk and a copy for every further chunk, in image-major
+    // order; the copies live in a pool of the pass's own.
+    const uint32_t image_count = r.swapchain_image_count;
+    const size_t chunk_count = chunks.size();
+    VkDescriptorPool chunk_pool = VK_NULL_HANDLE;
+    if (chunk_count > 1) {
+        chunk_pool = create_descriptor_pool(static_cast<uint32_t>(image_count * (chunk_count - 1)));
+        if (chunk_pool == VK_NULL_HANDLE) {
+            return;
+        }
+    }
+    std::vector<VkDescriptorSet> sets;
+    for (uint32_t i = 0; i < image_count; ++i) {
+        const VkDescriptorSet image_set = r.swapchain_images[i].descriptor_set;
+        sets.push_back(image_set);
+        for (size_t c = 1; c < chunk_count; ++c) {
+            sets.push_back(copy_descriptor_set_for_chunk(chunk_pool, image_set, chunks[c]));
+        }
+    }
+
+    VkCommandBufferAllocateInfo allocate{};
+    allocate.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO;
+    allocate.commandPool = r.command_pool;
+    allocate.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
+    allocate.commandBufferCount = 1;
+    VkCommandBuffer cmd = VK_NULL_HANDLE;
+    if (!vk_created(vkAllocateCommandBuffers(r.device, &allocate, &cmd), cmd)) {
+        return fatal(fatal_messages::out_of_gpu_memory);
+    }
+    VkCommandBufferBeginInfo begin{};
+    begin.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
+    begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
+    vkBeginCommandBuffer(cmd, &begin);
+
+    // Earlier frames read the results as vertices and earlier passes wrote them: both come first.
+    memory_barrier(cmd, VK_PIPELINE_STAGE_VERTEX_INPUT_BIT | VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT,
+                   VK_ACCESS_SHADER_WRITE_BIT, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, kShaderAccess);
+    vkCmdBindPipeline(cmd, VK_PIPELINE_BIND_POINT_COMPUTE, r.compute_pipelines[pipeline]);
+    for (uint32_t i = 0; i < image_count; ++i) {
+        // Every image's dispatches write the same records: each waits for the image before.
+        if (i > 0) {
+            memory_barrier(cmd, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, VK_ACCESS_SHADER_WRITE_BIT,
+                           VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, kShaderAccess);
+        }
+        for (size_t c = 0; c < chunk_count; ++c) {
+            const VkDescriptorSet set = sets[i * chunk_count + c];
+            vkCmdBindDescriptorSets(cmd, VK_PIPELINE_BIND_POINT_COMPUTE, r.pipeline_layout, 0, 1, &set, 0, nullptr);
+            if (push != nullptr) {
+                push_constants(cmd, *push);
+            }
+            vkCmdDispatch(cmd, compute_group_count(chunks[c].facet_count), 1, 1);
+        }
+    }
+    // The frames recorded next read the results as vertex attributes.
+    memory_barrier(cmd, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, VK_ACCESS_SHADER_WRITE_BIT,
+                   VK_PIPELINE_STAGE_VERTEX_INPUT_BIT, VK_ACCESS_VERTEX_ATTRIBUTE_READ_BIT);
+    vkEndCommandBuffer(cmd);
+
+    VkFenceCreateInfo fence_info{};
+    fence_info.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
+    VkFence fence = VK_NULL_HANDLE;
+    if (!vk_created(vkCreateFence(r.device, &fence_info, nullptr, &fence), fence)) {
+        return fatal(fatal_messages::sync_objects_failed);
+    }
+    VkSubmitInfo submit{};
+    submit.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
+    submit.commandBufferCount = 1;
+    submit.pCommandBuffers = &cmd;
+    vkQueueSubmit(r.present_queue, 1, &submit, fence);
+    // A pass that never ends has taken the fatal path, which released everything with the device.
+    if (!wait_for_fence(fence)) {
+        return;
+    }
+    vkDestroyFence(r.device, fence, nullptr);
+    vkFreeCommandBuffers(r.device, r.command_pool, 1, &cmd);
+    if (chunk_pool != VK_NULL_HANDLE) {
+        vkDestroyDescriptorPool(r.device, chunk_pool, nullptr);
+    }
+}

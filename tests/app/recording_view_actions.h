@@ -1,0 +1,29 @@
+// A stand-in for the view's actions in the frame tests: it records what the commands ask of the
+// view, one word per call, and can fail a resize as a lost device would.
+#pragma once
+
+#include "app/view_actions.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Records what the commands ask of the view, one word per call.
+class RecordingViewActions : public ViewActions {
+public:
+    void release_model_resources() override { calls.push_back("release"); }
+    void reset_camera() override { calls.push_back("camera"); }
+    void resize(int32_t fit) override
+    {
+        if (fail_resize)
+            throw std::runtime_error("no device");
+        calls.push_back(fit == 1 ? "fit" : "keep");
+    }
+    void invalidate() override { calls.push_back("invalidate"); }
+    void rebuild_for_selection() override { calls.push_back("selection"); }
+    void rebuild_section_reference_lines() override { calls.push_back("reference lines"); }
+    void rebuild_section() override { calls.push_back("section"); }
+
+    std::vector<std::string> calls;
+    bool fail_resize = false;
+};

@@ -1,7 +1,9 @@
 // The one way a compute pass runs, for the draft colours and the section lines alike: one command
-// buffer for one-time submission holding, for every swapchain image, the dispatches over all
-// facets bound to that image's descriptor set; submitted alone with a fence of its own and waited
-// for, so that the recording that follows sees complete results.
+// buffer for one-time submission holding the dispatches over all facets, bound to the first
+// swapchain image's descriptor set; submitted alone with a fence of its own and waited for, so that
+// the recording that follows sees complete results. Every image's set binds the same storage
+// buffers and its uniform buffer holds the same draft parameters, so a dispatch per image would
+// only write the same records again (five times over on lavapipe's five images).
 //
 // A model whose storage buffers pass the device's storage-buffer range is covered in chunks that
 // each fit it: the image's own set binds the first chunk, and a copy of it per further chunk binds
@@ -50,24 +52,23 @@ void CZemriView::run_compute_pass(ComputePipelineIndex pipeline, const PushConst
         return;
     }
 
-    // Per image, its own set for the first chunk and a copy for every further chunk, in image-major
-    // order; the copies live in a pool of the pass's own.
-    const uint32_t image_count = r.swapchain_image_count;
+    // The first image's set for the first chunk and a copy of it for every further chunk; the copies
+    // live in a pool of the pass's own.
+    if (r.swapchain_images.empty()) {
+        return;
+    }
     const size_t chunk_count = chunks.size();
     VkDescriptorPool chunk_pool = VK_NULL_HANDLE;
     if (chunk_count > 1) {
-        chunk_pool = create_descriptor_pool(static_cast<uint32_t>(image_count * (chunk_count - 1)));
+        chunk_pool = create_descriptor_pool(static_cast<uint32_t>(chunk_count - 1));
         if (chunk_pool == VK_NULL_HANDLE) {
             return;
         }
     }
-    std::vector<VkDescriptorSet> sets;
-    for (uint32_t i = 0; i < image_count; ++i) {
-        const VkDescriptorSet image_set = r.swapchain_images[i].descriptor_set;
-        sets.push_back(image_set);
-        for (size_t c = 1; c < chunk_count; ++c) {
-            sets.push_back(copy_descriptor_set_for_chunk(chunk_pool, image_set, chunks[c]));
-        }
+    const VkDescriptorSet image_set = r.swapchain_images[0].descriptor_set;
+    std::vector<VkDescriptorSet> sets{image_set};
+    for (size_t c = 1; c < chunk_count; ++c) {
+        sets.push_back(copy_descriptor_set_for_chunk(chunk_pool, image_set, chunks[c]));
     }
 
     VkCommandBufferAllocateInfo allocate{};
@@ -88,20 +89,12 @@ void CZemriView::run_compute_pass(ComputePipelineIndex pipeline, const PushConst
     memory_barrier(cmd, VK_PIPELINE_STAGE_VERTEX_INPUT_BIT | VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT,
                    VK_ACCESS_SHADER_WRITE_BIT, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, kShaderAccess);
     vkCmdBindPipeline(cmd, VK_PIPELINE_BIND_POINT_COMPUTE, r.compute_pipelines[pipeline]);
-    for (uint32_t i = 0; i < image_count; ++i) {
-        // Every image's dispatches write the same records: each waits for the image before.
-        if (i > 0) {
-            memory_barrier(cmd, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, VK_ACCESS_SHADER_WRITE_BIT,
-                           VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, kShaderAccess);
+    for (size_t c = 0; c < chunk_count; ++c) {
+        vkCmdBindDescriptorSets(cmd, VK_PIPELINE_BIND_POINT_COMPUTE, r.pipeline_layout, 0, 1, &sets[c], 0, nullptr);
+        if (push != nullptr) {
+            push_constants(cmd, *push);
         }
-        for (size_t c = 0; c < chunk_count; ++c) {
-            const VkDescriptorSet set = sets[i * chunk_count + c];
-            vkCmdBindDescriptorSets(cmd, VK_PIPELINE_BIND_POINT_COMPUTE, r.pipeline_layout, 0, 1, &set, 0, nullptr);
-            if (push != nullptr) {
-                push_constants(cmd, *push);
-            }
-            vkCmdDispatch(cmd, compute_group_count(chunks[c].facet_count), 1, 1);
-        }
+        vkCmdDispatch(cmd, compute_group_count(chunks[c].facet_count), 1, 1);
     }
     // The frames recorded next read the results as vertex attributes.
     memory_barrier(cmd, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, VK_ACCESS_SHADER_WRITE_BIT,

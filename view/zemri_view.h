@@ -139,6 +139,21 @@ public:
     void prepare_vertex_buffer_section_line();
     void prepare_vertex_buffer_section_base_line_A();
 
+    // ---- overlays: gizmo, axes, letters, caption, boxes and dimensions (overlays/..., view/overlay_builders.cpp) ----
+    void prepare_vertex_buffer_coordinate();
+    void prepare_vertex_buffer_origin();
+    void prepare_vertex_buffer_coordinate_text();
+    void prepare_vertex_buffer_origin_text();
+    void prepare_vertex_buffer_logo();
+    void prepare_vertex_buffer_bounding();
+    void prepare_vertex_buffer_bounding_pick_file();
+    void prepare_vertex_buffer_bounding_pick_facet_A();
+    void prepare_vertex_buffer_bounding_pick_facet_B();
+    void prepare_vertex_buffer_dimension();
+
+    // ---- overlay recording (render/overlay_draws.*, render/record_overlays.cpp) ----
+    void record_overlays(VkCommandBuffer cmd);
+
     // ---- fonts (render/font_textures.cpp) ----
     void vk_init_fix_resources();
     void vk_init_stb_font(const uint8_t* bitmap, int32_t width, int32_t height, VkImage* image, VkDeviceMemory* memory,

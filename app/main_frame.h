@@ -145,6 +145,8 @@ private:
     void load_model(const std::u16string& path);
     void open_model(const std::u16string& path);
     void rebuild_for_selected_model();
+    // Changes the view's settings as a display command does and has the view rebuild and redraw.
+    void run_display_command(int32_t id);
 
     QtUiServices ui_services_;
     std::unique_ptr<FileDialogProvider> own_file_dialogs_;

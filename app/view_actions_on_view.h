@@ -23,6 +23,8 @@ public:
     void resize(int32_t fit) override;
     void invalidate() override;
     void rebuild_for_selection() override;
+    CommandSettings settings() override;
+    void apply_display_settings(const CommandSettings& settings, const DisplayRebuilds& rebuilds) override;
 
 private:
     CZemriView& view_;

@@ -5,6 +5,7 @@
 #include "app/main_frame.h"
 #include "app/profile.h"
 #include "app/ribbon_table.h"
+#include "app/view_actions_on_view.h"
 #include "app/view_window.h"
 #include "app/zemri_app.h"
 #include "overlays/window_projection.h"
@@ -313,6 +314,26 @@ TEST_F(OverlaysTest, AWindowShrunkToOnePixelAndGrownBackDrawsItsOverlaysAgain)
     const QImage again = settled_picture();
     save(again, "overlays_after_one_pixel");
     EXPECT_TRUE(changed_region(initial_, again).isEmpty()) << text_of(changed_region(initial_, again));
+}
+
+TEST(DisplayCommandsBeforeTheFirstPaint, OnlyRecordTheSettings)
+{
+    CZemriView view;
+    ViewActionsOnView actions(view, {});
+    for (const int32_t id : {ID_VIEW_COORDINATE, ID_VIEW_ORIGIN, ID_VIEW_BOUNDING_EACH, ID_SETTING_HEIGHT_DIRECTION_Y}) {
+        CommandSettings settings = actions.settings();
+        const DisplayRebuilds rebuilds = apply_display_command(id, settings);
+        actions.apply_display_settings(settings, rebuilds);
+    }
+    EXPECT_EQ(view.display.show_coordinate, 0);
+    EXPECT_EQ(view.display.show_origin, 1);
+    EXPECT_EQ(view.display.bounding_mode, 3);
+    EXPECT_EQ(view.dimension.dimension_each, 1);
+    EXPECT_EQ(view.dimension.dimension_selected, 0);
+    EXPECT_EQ(view.dimension.height_direction, 1);
+    for (const GpuBuffer& slot : view.vertex_buffers.entries)
+        EXPECT_TRUE(slot.empty());
+    EXPECT_EQ(view.commands_recorded, 0);
 }
 
 } // namespace

@@ -6,12 +6,11 @@
 // - frames of a 1,000,000-facet model drawn alternately with the default overlays (gizmo, caption,
 //   the selected model's box and dimensions, and the origin axes) and without any, each frame
 //   waited for until the device is idle.
+#include "bench/bench_view.h"
 #include "overlays/axis_aids.h"
 #include "overlays/dimension_layout.h"
 #include "tests/model/stl_fixtures.h"
-#include "tests/support/xcb_window.h"
 #include "view/release_slot.h"
-#include "view/zemri_view.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/ext/matrix_transform.hpp>
@@ -26,32 +25,19 @@ namespace {
 constexpr uint16_t kWidth = 1200;
 constexpr uint16_t kHeight = 800;
 
-const XcbWindow& shared_window()
+// Brings the view up on the shared window, ready for rebuilds; without a display the benchmark is
+// skipped and false returned.
+bool bring_up_on_window(benchmark::State& state, CZemriView& view)
 {
-    static const XcbWindow window(kWidth, kHeight);
-    return window;
-}
-
-// A view brought up on the window, ready for rebuilds.
-void bring_up(CZemriView& view, const XcbWindow& window)
-{
-    view.xcb_connection = window.connection();
-    view.xcb_window = window.id();
-    view.nav.window_width = kWidth;
-    view.nav.window_height = kHeight;
-    view.vk_init2();
-    view.vk_init_swapchain();
-    view.vk_init_swapchain2();
-    view.vk_init_command_pool();
-    view.vk_init_shader();
-    view.vk_init_descriptor_set_layout();
-    view.vk_init_pipeline_layout();
-    view.vk_init_render_pass();
-    view.vk_init_pipelines();
-    view.vk_init_fix_resources();
-    view.vk_init_uniform_buffer();
-    view.vk_init_uniform_buffer_coordinate();
+    const XcbWindow& window = shared_window(kWidth, kHeight);
+    if (!window.ok()) {
+        state.SkipWithError("no X display");
+        return false;
+    }
+    attach(view, window, kWidth, kHeight);
+    bring_up_renderer(view);
     view.vulkan_ready = 1;
+    return true;
 }
 
 // 512 boxes of 12 facets on a grid of 32 x 16, each large enough on the screen for its dimensions
@@ -78,27 +64,24 @@ void turn(CZemriView& view, int step)
     view.nav.gizmo_camera.view = r;
 }
 
-void set_each_model_dimensioned(CZemriView& view)
+// The 512 models loaded, each with its box and dimensions, the origin axes shown, the view fitted.
+void show_dimensioned_models(CZemriView& view, const stl_fixtures::TempDir& dir)
 {
+    load_small_models(view, dir);
     view.display.show_origin = 1;
     view.display.bounding_mode = 3;
     view.dimension.dimension_selected = 0;
     view.dimension.dimension_each = 1;
+    view.ReSize(1);
 }
 
 void BM_ViewChangeOverlayRefresh(benchmark::State& state)
 {
-    const XcbWindow& window = shared_window();
-    if (!window.ok()) {
-        state.SkipWithError("no X display");
-        return;
-    }
     stl_fixtures::TempDir dir;
     CZemriView view;
-    bring_up(view, window);
-    load_small_models(view, dir);
-    set_each_model_dimensioned(view);
-    view.ReSize(1);
+    if (!bring_up_on_window(state, view))
+        return;
+    show_dimensioned_models(view, dir);
     int step = 0;
     for (auto _ : state) {
         turn(view, ++step);
@@ -119,17 +102,11 @@ BENCHMARK(BM_ViewChangeOverlayRefresh)->Iterations(300)->Repetitions(3)->Unit(be
 // The same arrays without a device: letters, label lengths and the layout of every model's box.
 void BM_ViewChangeOverlayArrays(benchmark::State& state)
 {
-    const XcbWindow& window = shared_window();
-    if (!window.ok()) {
-        state.SkipWithError("no X display");
-        return;
-    }
     stl_fixtures::TempDir dir;
     CZemriView view;
-    bring_up(view, window);
-    load_small_models(view, dir);
-    set_each_model_dimensioned(view);
-    view.ReSize(1);
+    if (!bring_up_on_window(state, view))
+        return;
+    show_dimensioned_models(view, dir);
     const float w = kWidth, h = kHeight;
     int step = 0;
     int most_drawn = 0;
@@ -177,14 +154,10 @@ double median(std::vector<double> values)
 // the counters give the median frame of each and the share the overlays add.
 void BM_OverlayShareOfAFrame(benchmark::State& state)
 {
-    const XcbWindow& window = shared_window();
-    if (!window.ok()) {
-        state.SkipWithError("no X display");
-        return;
-    }
     stl_fixtures::TempDir dir;
     CZemriView view;
-    bring_up(view, window);
+    if (!bring_up_on_window(state, view))
+        return;
     view.model_set.add_file(
         dir.write("sphere.stl", stl_fixtures::binary_stl_bytes(stl_fixtures::sphere_facets(1000, 501, 50.0f))));
     view.ReSize(1);

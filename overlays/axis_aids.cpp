@@ -1,5 +1,7 @@
 #include "overlays/axis_aids.h"
 
+#include "overlays/coloured_vertex.h"
+
 #include <cmath>
 
 namespace {
@@ -20,24 +22,14 @@ glm::vec3 axis(int k)
     return v;
 }
 
-void put_line_vertex(float* out, const glm::vec3& p, const glm::vec3& colour)
-{
-    out[0] = p.x;
-    out[1] = p.y;
-    out[2] = p.z;
-    out[3] = colour.r;
-    out[4] = colour.g;
-    out[5] = colour.b;
-}
-
 // Three lines along X, Y and Z from from_scale x length to length.
 std::array<float, kAxisLineFloats> axis_lines(float from_scale, int32_t length, AxisColours colours)
 {
     std::array<float, kAxisLineFloats> out{};
     const float l = static_cast<float>(length);
     for (int k = 0; k < 3; ++k) {
-        put_line_vertex(&out[12 * k], axis(k) * (from_scale * l), colours[k]);
-        put_line_vertex(&out[12 * k + 6], axis(k) * l, colours[k]);
+        float* line = put_coloured_vertex(&out[static_cast<size_t>(12 * k)], axis(k) * (from_scale * l), colours[k]);
+        put_coloured_vertex(line, axis(k) * l, colours[k]);
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #include "overlays/bounding_boxes.h"
 
+#include "overlays/coloured_vertex.h"
+
 const std::array<BoxEdge, kBoxEdgeCount> kBoxEdges = {{
     {0, false, false, 0},
     {0, true, false, 2},
@@ -49,15 +51,8 @@ void put_box(float* out, const glm::vec3& min, const glm::vec3& max, BoxColourPo
         from[edge.axis] = min[edge.axis];
         to[edge.axis] = max[edge.axis];
         const glm::vec3 colour = edge_colour(policy, display_colour, model_index, edge.id);
-        for (const glm::vec3& p : {from, to}) {
-            out[0] = p.x;
-            out[1] = p.y;
-            out[2] = p.z;
-            out[3] = colour.r;
-            out[4] = colour.g;
-            out[5] = colour.b;
-            out += 6;
-        }
+        out = put_coloured_vertex(out, from, colour);
+        out = put_coloured_vertex(out, to, colour);
     }
 }
 

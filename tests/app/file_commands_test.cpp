@@ -14,6 +14,7 @@
 #include "app/save_name.h"
 #include "app/view_window.h"
 #include "app/zemri_app.h"
+#include "running_program.h"
 #include "platform/recording_ui.h"
 #include "scripted_dialogs.h"
 #include "tests/model/stl_fixtures.h"
@@ -21,7 +22,6 @@
 #include "view/zemri_view.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMimeData>
@@ -127,39 +127,14 @@ protected:
         ASSERT_TRUE(wait_until([&] { return view().frames_presented > 0; })) << "no frame was presented";
     }
 
-    void TearDown() override
-    {
-        if (app_ == nullptr)
-            return;
-        view().clear_all();
-        EXPECT_EQ(view().renderer.debug_error_count, 0u) << "validation errors were reported";
-        app_->ExitInstance(0);
-        app_.reset();
-    }
+    void TearDown() override { end_program(app_); }
 
     CZemriView& view() { return *app_->view(); }
     CMainFrame& frame() { return *app_->frame(); }
     ModelSet& models() { return view().model_set; }
 
-    bool wait_until(const std::function<bool()>& done, int timeout_ms = 20000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > timeout_ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
-    }
-
     // Runs a command and waits for the frame that presents its result.
-    void run_and_present(int32_t id)
-    {
-        const uint64_t frames = view().frames_presented;
-        frame().run_command(id);
-        EXPECT_TRUE(wait_until([&] { return view().frames_presented > frames; })) << "command " << id;
-    }
+    void run_and_present(int32_t id) { EXPECT_TRUE(run_and_wait_for_frame(frame(), view(), id)) << "command " << id; }
 
     void open(const std::u16string& path)
     {

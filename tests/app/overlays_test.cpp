@@ -8,13 +8,13 @@
 #include "app/view_actions_on_view.h"
 #include "app/view_window.h"
 #include "app/zemri_app.h"
+#include "running_program.h"
 #include "overlays/window_projection.h"
 #include "tests/model/stl_fixtures.h"
 #include "view/zemri_view.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QSettings>
 #include <QThread>
@@ -31,16 +31,6 @@
 #include <vector>
 
 namespace {
-
-// A box of the given extents from the origin as 12 facets.
-std::vector<float> box_facets(glm::vec3 size)
-{
-    std::vector<float> facets = stl_fixtures::unit_cube_facets();
-    for (size_t f = 0; f < facets.size(); f += 6)
-        for (int c = 0; c < 3; ++c)
-            facets[f + static_cast<size_t>(c)] *= size[c];
-    return facets;
-}
 
 // A closed octahedron around centre reaching half[k] along each axis: its box's corners and most
 // of its edges lie in the open, where the box shows.
@@ -102,7 +92,8 @@ protected:
             GTEST_SKIP() << "needs an X display (run under xvfb-run)";
         QSettings(QSettings::IniFormat, QSettings::UserScope, kOrganisationName, kApplicationName).clear();
         // A flat block at the origin and a diamond beside it, selected as it loads last.
-        const std::u16string block = dir_.write("block.stl", stl_fixtures::binary_stl_bytes(box_facets({20, 10, 6})));
+        const std::u16string block =
+            dir_.write("block.stl", stl_fixtures::binary_stl_bytes(stl_fixtures::box_facets({20, 10, 6})));
         const std::u16string diamond =
             dir_.write("diamond.stl", stl_fixtures::binary_stl_bytes(octahedron_facets(kDiamondCentre, kDiamondHalf)));
         app_ = std::make_unique<CZemriApp>();
@@ -118,31 +109,11 @@ protected:
         initial_ = settled_picture();
     }
 
-    void TearDown() override
-    {
-        if (app_ == nullptr)
-            return;
-        view().clear_all();
-        EXPECT_EQ(view().renderer.debug_error_count, 0u) << "validation errors were reported";
-        app_->ExitInstance(0);
-        app_.reset();
-    }
+    void TearDown() override { end_program(app_); }
 
     CZemriView& view() { return *app_->view(); }
     int width() { return view().nav.window_width; }
     int height() { return view().nav.window_height; }
-
-    bool wait_until(const std::function<bool()>& done, int timeout_ms = 20000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > timeout_ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
-    }
 
     // What the view's X window shows, pixel for pixel.
     QImage picture()
@@ -189,9 +160,7 @@ protected:
     // Runs a ribbon command as a click does and returns the picture it presents.
     QImage after_command(int32_t id)
     {
-        const uint64_t frames = view().frames_presented;
-        app_->frame()->run_command(id);
-        EXPECT_TRUE(wait_until([&] { return view().frames_presented > frames; })) << "command " << id;
+        EXPECT_TRUE(run_and_wait_for_frame(*app_->frame(), view(), id)) << "command " << id;
         return settled_picture();
     }
 

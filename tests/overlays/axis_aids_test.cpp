@@ -1,6 +1,7 @@
 // The gizmo, the origin axes, their letters and the caption as arrays.
 #include "overlays/axis_aids.h"
 #include "render/projection.h"
+#include "tests/overlays/fitted_camera.h"
 #include "tests/overlays/synthetic_glyphs.h"
 
 #include <glm/ext/matrix_transform.hpp>
@@ -29,17 +30,7 @@ CameraMatrices gizmo_camera(int32_t length, const glm::mat4& rotation)
 // The main camera of a resize without models in a width x height window, turned and moved by view.
 CameraMatrices main_camera(int32_t width, int32_t height, const glm::mat4& view)
 {
-    ResizeInput input;
-    input.width = width;
-    input.height = height;
-    input.fit = true;
-    input.view = view;
-    const ResizeResult r = resize_projection(input);
-    CameraMatrices c;
-    c.projection = r.projection;
-    c.view = r.view;
-    c.model = r.model;
-    return c;
+    return fitted_camera(width, height, 0.0f, view);
 }
 
 const glm::mat4 kFront(1.0f);

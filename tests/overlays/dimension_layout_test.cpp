@@ -2,6 +2,7 @@
 // direction, and which boxes are dimensioned.
 #include "overlays/dimension_layout.h"
 #include "render/projection.h"
+#include "tests/overlays/fitted_camera.h"
 #include "tests/overlays/synthetic_glyphs.h"
 
 #include <glm/ext/matrix_transform.hpp>
@@ -115,22 +116,11 @@ TEST(DimensionLayout, TheTestsOfAHeightDirectionSetTheBitsOfTheCode)
 constexpr float kWidth = 800.0f;
 constexpr float kHeight = 600.0f;
 
-// The camera a fit makes for models of this largest size around the origin, turned by view.
-CameraMatrices fitted_camera(float size, const glm::mat4& view)
+// The camera a fit makes in the test's window for models of this largest size around the origin,
+// turned by view.
+CameraMatrices fitted(float size, const glm::mat4& view)
 {
-    ResizeInput input;
-    input.width = static_cast<int32_t>(kWidth);
-    input.height = static_cast<int32_t>(kHeight);
-    input.fit = true;
-    input.has_models = true;
-    input.models_max_size = size;
-    input.view = view;
-    const ResizeResult r = resize_projection(input);
-    CameraMatrices c;
-    c.projection = r.projection;
-    c.view = r.view;
-    c.model = r.model;
-    return c;
+    return fitted_camera(static_cast<int32_t>(kWidth), static_cast<int32_t>(kHeight), size, view);
 }
 
 // Z up on the screen, then turned so +X comes towards the viewer's right and seen from above.
@@ -172,7 +162,7 @@ Layout lay_out(const ModelSet& models, DimensionSettings settings, const glm::ma
     static const auto glyphs = synthetic_glyphs();
     fill_dimension_label_lengths(models, settings.dimension_label_lengths);
     DimensionArrays arrays = make_dimension_arrays(settings.dimension_label_lengths);
-    const DimensionView v{fitted_camera(fit_size, view), DimensionStyle{50.0f, kWidth, kHeight, glyphs}};
+    const DimensionView v{fitted(fit_size, view), DimensionStyle{50.0f, kWidth, kHeight, glyphs}};
     project_dimension_boxes(models, settings, v, arrays);
     return {settings, std::move(arrays)};
 }
@@ -198,7 +188,7 @@ TEST(DimensionLayout, FromTheFrontRightAndAboveTheDimensionsRunAlongTheLowestEdg
 {
     auto models = store_of_boxes({{{-10, -5, 0}, {10, 5, 8}}}, 0);
     const Layout layout = lay_out(*models, only(0, 1, 0), front_right_above());
-    const ScreenAxes axes = screen_axes(fitted_camera(40.0f, front_right_above()), 1.0f, kWidth, kHeight);
+    const ScreenAxes axes = screen_axes(fitted(40.0f, front_right_above()), 1.0f, kWidth, kHeight);
     ASSERT_GT(axes.unit[0].y, 0.0f) << "+X points down the screen";
     ASSERT_LT(axes.unit[1].y, 0.0f) << "+Y points up";
     ASSERT_LT(axes.unit[2].y, 0.0f) << "+Z points up";
@@ -224,7 +214,7 @@ TEST(DimensionLayout, LookingDownTheHeightAxisItsDimensionIsSkipped)
     EXPECT_TRUE(dimension_drawn(layout.arrays, 4));
     EXPECT_FALSE(dimension_drawn(layout.arrays, 5)) << "the Z edges project to points";
     // The X dimension stands below the box on the screen: its line lower than the box's bottom edge.
-    const float box_bottom = project_to_window(fitted_camera(40.0f, glm::mat4(1.0f)), {0, -5, 0}, kWidth, kHeight).y;
+    const float box_bottom = project_to_window(fitted(40.0f, glm::mat4(1.0f)), {0, -5, 0}, kWidth, kHeight).y;
     const float line_y = (layout.arrays.line[3 * kDimensionLineFloats + 9] + 1.0f) * kHeight / 2.0f;
     EXPECT_NEAR(line_y - box_bottom, 42.0f, 1e-3);
 }
@@ -246,7 +236,7 @@ TEST(DimensionLayout, AFixedLayoutKeepsItsEdgesAsTheViewTurns)
     }
     // Seen turned, the stored X edge is still the one from corner 7 to corner 6.
     const Layout turned = lay_out(*models, fixed, front_right_above());
-    const CameraMatrices camera = fitted_camera(40.0f, front_right_above());
+    const CameraMatrices camera = fitted(40.0f, front_right_above());
     const WindowPoint a = project_to_window(camera, {10, 5, 8}, kWidth, kHeight);
     const WindowPoint b = project_to_window(camera, {-10, 5, 8}, kWidth, kHeight);
     const ScreenAxes axes = screen_axes(camera, 10.0f, kWidth, kHeight);

@@ -58,6 +58,17 @@ Settings with_models(int32_t n)
     return s;
 }
 
+// The same without the gizmo and the caption, boxes and dimensions off: only what a case turns on.
+Settings bare(int32_t n)
+{
+    Settings s = with_models(n);
+    s.display.show_coordinate = 0;
+    s.display.show_logo = 0;
+    s.display.bounding_mode = 0;
+    s.dimension.dimension_selected = 0;
+    return s;
+}
+
 TEST(OverlayDraws, TheDefaultsDrawTheGizmoCaptionSelectedBoxAndItsDimensions)
 {
     const Settings s = with_models(3);
@@ -102,10 +113,7 @@ TEST(OverlayDraws, BoxesByTheBoxMode)
         {3, -1, {{9, 24, S::bounding, 48, 120}}},
     };
     for (const Case& c : cases) {
-        Settings s = with_models(5);
-        s.display.show_coordinate = 0;
-        s.display.show_logo = 0;
-        s.dimension.dimension_selected = 0;
+        Settings s = bare(5);
         s.display.bounding_mode = c.mode;
         s.scene.selected_model = c.selected;
         EXPECT_EQ(rows(s.draws()), c.boxes) << "mode " << c.mode << " selected " << c.selected;
@@ -132,10 +140,7 @@ TEST(OverlayDraws, DimensionRangesAllBeatsSelectedBeatsEach)
     const S parts[4] = {S::dimension_line, S::dimension_label_fill, S::dimension_frame, S::dimension_letter};
     const int32_t pipelines[5] = {49, 50, 49, 51, 51};
     for (const Case& c : cases) {
-        Settings s = with_models(5);
-        s.display.show_coordinate = 0;
-        s.display.show_logo = 0;
-        s.display.bounding_mode = 0;
+        Settings s = bare(5);
         s.dimension.dimension_all = c.all;
         s.dimension.dimension_selected = c.selected;
         s.dimension.dimension_each = c.each;
@@ -148,11 +153,9 @@ TEST(OverlayDraws, DimensionRangesAllBeatsSelectedBeatsEach)
     }
 
     // The selected model's dimensions alone without a selection: nothing is drawn.
-    Settings s = with_models(5);
+    Settings s = bare(5);
+    s.dimension.dimension_selected = 1;
     s.scene.selected_model = -1;
-    s.display.bounding_mode = 0;
-    s.display.show_coordinate = 0;
-    s.display.show_logo = 0;
     EXPECT_TRUE(s.draws().empty());
 }
 
@@ -195,9 +198,7 @@ TEST(OverlayDraws, MeasurementMarksByModeAndStep)
         {9, 2, {{47, S::measure_surface, 6, yellow}}},
     };
     for (const Case& c : cases) {
-        Settings s = with_models(0);
-        s.display.show_coordinate = 0;
-        s.display.show_logo = 0;
+        Settings s = bare(0);
         s.measure.measure_mode = c.mode;
         s.measure.measure_step = c.step;
         s.section.section_plane = 3;
@@ -233,9 +234,7 @@ TEST(OverlayDraws, MeasurementMarksByModeAndStep)
 
 TEST(OverlayDraws, TheGradationBarAndItsLabelsStandInTheirPanel)
 {
-    Settings s = with_models(0);
-    s.display.show_coordinate = 0;
-    s.display.show_logo = 0;
+    Settings s = bare(0);
     s.draft.draft_axis = 2;
     s.scene.gradationbar_glyph_count = 45;
     const std::vector<OverlayDraw> draws = s.draws();

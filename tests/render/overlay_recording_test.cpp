@@ -15,16 +15,6 @@ namespace {
 
 using S = VertexBufferSlot;
 
-// A box of the given extents from the origin as 12 facets.
-std::vector<float> box_facets(glm::vec3 size)
-{
-    std::vector<float> facets = stl_fixtures::unit_cube_facets();
-    for (size_t f = 0; f < facets.size(); f += 6)
-        for (int c = 0; c < 3; ++c)
-            facets[f + static_cast<size_t>(c)] *= size[c];
-    return facets;
-}
-
 class OverlaysOnWindow : public RendererOnWindow {
 protected:
     void SetUp() override
@@ -42,7 +32,8 @@ protected:
 
     void load(const char* name, glm::vec3 size)
     {
-        ASSERT_TRUE(view.model_set.add_file(dir.write(name, stl_fixtures::binary_stl_bytes(box_facets(size)))));
+        const std::string bytes = stl_fixtures::binary_stl_bytes(stl_fixtures::box_facets(size));
+        ASSERT_TRUE(view.model_set.add_file(dir.write(name, bytes)));
     }
 
     // Fits the view and presents a frame, as a load does.

@@ -1,0 +1,48 @@
+// Helpers of the tests of the running program: waiting for what the event loop delivers (a
+// condition, or the frame that presents a command's result), and ending the program with its
+// renderer torn down and no validation error reported.
+#pragma once
+
+#include "app/main_frame.h"
+#include "app/zemri_app.h"
+#include "view/zemri_view.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// Lets the event loop run until done() holds; false when timeout_ms passed first.
+inline bool wait_until(const std::function<bool()>& done, int timeout_ms = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeout_ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Runs a command as a click on its button does and waits for the frame that presents its result.
+inline bool run_and_wait_for_frame(CMainFrame& frame, const CZemriView& view, int32_t id)
+{
+    const uint64_t frames = view.frames_presented;
+    frame.run_command(id);
+    return wait_until([&] { return view.frames_presented > frames; });
+}
+
+// Tears the renderer down (the validation layer reports any object left), checks that no validation
+// error was reported, and ends the program; nothing when it was not started.
+inline void end_program(std::unique_ptr<CZemriApp>& app)
+{
+    if (app == nullptr)
+        return;
+    app->view()->clear_all();
+    EXPECT_EQ(app->view()->renderer.debug_error_count, 0u) << "validation errors were reported";
+    app->ExitInstance(0);
+    app.reset();
+}

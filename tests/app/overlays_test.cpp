@@ -3,6 +3,8 @@
 // command changes on the screen and where, and a window shrunk to one pixel and grown back. The
 // pictures are read back from the X window; the screenshots are kept as test artefacts.
 #include "app/main_frame.h"
+#include "app/output_list.h"
+#include "app/output_wnd.h"
 #include "app/profile.h"
 #include "app/ribbon_table.h"
 #include "app/view_actions_on_view.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QImage>
 #include <QSettings>
+#include <QTest>
 #include <QThread>
 #include <QtGui/qguiapplication_platform.h>
 #include <glm/geometric.hpp>
@@ -261,6 +264,29 @@ TEST_F(OverlaysTest, EachDisplayCommandChangesThePictureOnlyWhereItsOverlayIs)
         EXPECT_TRUE(changed_region(initial_, undone).isEmpty())
             << c.name << " undone: " << text_of(changed_region(initial_, undone));
     }
+}
+
+TEST_F(OverlaysTest, AClickOnTheModelListMovesTheBoxAndItsDimensionsToThatModel)
+{
+    auto black = [](QRgb c) { return qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80; };
+    const QRect block = projected({0, 0, 0}, {20, 10, 6});
+    const QRect diamond = projected(kDiamondCentre - kDiamondHalf, kDiamondCentre + kDiamondHalf);
+    const QRect below_block(block.left(), block.bottom() + 55, block.width(), 30);
+    const QRect below_diamond(diamond.left(), diamond.bottom() + 55, diamond.width(), 30);
+    ASSERT_FALSE(has_pixel(initial_, below_block, black));
+    ASSERT_TRUE(has_pixel(initial_, below_diamond, black));
+
+    // Line 1 of the list is the block, the first model loaded.
+    COutputList* list = app_->frame()->output_pane->model_list;
+    const uint64_t frames = view().frames_presented;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(1)).center());
+    ASSERT_EQ(view().model_set.selected_model, 0);
+    ASSERT_TRUE(wait_until([&] { return view().frames_presented > frames; }));
+    const QImage picture = settled_picture();
+    save(picture, "overlays_block_selected");
+    EXPECT_TRUE(has_pixel(picture, below_block, black)) << "the block's X label";
+    EXPECT_FALSE(has_pixel(picture, below_diamond, black)) << "the diamond's X label is gone";
+    EXPECT_TRUE(changed_region(initial_.copy(gizmo_square()), picture.copy(gizmo_square())).isEmpty());
 }
 
 TEST_F(OverlaysTest, AWindowShrunkToOnePixelAndGrownBackDrawsItsOverlaysAgain)

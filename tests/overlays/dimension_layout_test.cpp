@@ -33,7 +33,7 @@ TEST(DimensionLayout, TheDecadeLengthIsAPowerOfTenNearTheLargestSize)
     EXPECT_GT(decade_length(std::numeric_limits<float>::denorm_min()), 0.0f);
 }
 
-// The spec's decoding of every edge code: corner A -> corner B, then the inward direction.
+// The decoding of every edge code as a table: corner A -> corner B, then the inward direction.
 struct DecodeRow {
     int32_t height;
     int32_t axis;

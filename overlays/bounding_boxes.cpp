@@ -2,7 +2,7 @@
 
 #include "overlays/coloured_vertex.h"
 
-const std::array<BoxEdge, kBoxEdgeCount> kBoxEdges = {{
+const std::array<BoxEdge, kEdgesPerBox> kBoxEdges = {{
     {0, false, false, 0},
     {0, true, false, 2},
     {0, false, true, 1},
@@ -57,13 +57,6 @@ void put_box(float* out, const glm::vec3& min, const glm::vec3& max, BoxColourPo
 }
 
 } // namespace
-
-std::array<int32_t, 2> box_edge_corners(const BoxEdge& edge)
-{
-    const std::array<int32_t, 2> others = other_axes(edge.axis);
-    const int32_t fixed = (edge.first_at_max ? 1 << others[0] : 0) | (edge.second_at_max ? 1 << others[1] : 0);
-    return {fixed, fixed | (1 << edge.axis)};
-}
 
 std::vector<float> bounding_box_array(const ModelSet& models, BoxColourPolicy policy, const glm::vec3& display_colour)
 {

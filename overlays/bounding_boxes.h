@@ -15,8 +15,8 @@
 #include <vector>
 
 inline constexpr int32_t kBoxCount = kMaxModels + 2;
-inline constexpr int32_t kBoxEdgeCount = 12;
-inline constexpr int32_t kBoxVertices = 2 * kBoxEdgeCount;
+inline constexpr int32_t kEdgesPerBox = 12;
+inline constexpr int32_t kBoxVertices = 2 * kEdgesPerBox;
 inline constexpr int32_t kBoxFloats = kBoxVertices * 6;
 inline constexpr int32_t kBoxArrayFloats = kBoxCount * kBoxFloats; // 296,064 bytes
 
@@ -32,11 +32,7 @@ struct BoxEdge {
     bool second_at_max;
     int32_t id;
 };
-extern const std::array<BoxEdge, kBoxEdgeCount> kBoxEdges;
-
-// The corners joined by an edge, numbered with x at max for bit 0, y for bit 1, z for bit 2; the
-// first is the edge's minimum end.
-std::array<int32_t, 2> box_edge_corners(const BoxEdge& edge);
+extern const std::array<BoxEdge, kEdgesPerBox> kBoxEdges;
 
 // What the colours of the array encode.
 enum class BoxColourPolicy {

@@ -47,7 +47,7 @@ TEST(BoundingBoxes, TwelveEdgesFromTheirMinimumEndsGroupedByAxisWithTheirIds)
         int32_t id;
     };
     // The box (1, 2, 3) to (4, 5, 6), edge by edge in storage order.
-    const Edge expected[kBoxEdgeCount] = {
+    const Edge expected[kEdgesPerBox] = {
         {{1, 2, 3}, {4, 2, 3}, 0},  {{1, 5, 3}, {4, 5, 3}, 2},  {{1, 2, 6}, {4, 2, 6}, 1},  {{1, 5, 6}, {4, 5, 6}, 3},
         {{1, 2, 3}, {1, 5, 3}, 4},  {{4, 2, 3}, {4, 5, 3}, 6},  {{1, 2, 6}, {1, 5, 6}, 5},  {{4, 2, 6}, {4, 5, 6}, 7},
         {{1, 2, 3}, {1, 2, 6}, 8},  {{1, 5, 3}, {1, 5, 6}, 9},  {{4, 2, 3}, {4, 2, 6}, 10}, {{4, 5, 3}, {4, 5, 6}, 11},
@@ -57,7 +57,7 @@ TEST(BoundingBoxes, TwelveEdgesFromTheirMinimumEndsGroupedByAxisWithTheirIds)
     models->model_box_max[0] = glm::vec3(4, 5, 6);
     const std::vector<float> facet_b = bounding_box_array(*models, BoxColourPolicy::pick_facet_B, kGrey);
     const float* box = box_at(facet_b, 2);
-    for (int32_t e = 0; e < kBoxEdgeCount; ++e) {
+    for (int32_t e = 0; e < kEdgesPerBox; ++e) {
         EXPECT_EQ(position(box, 2 * e), expected[e].from) << "edge " << e;
         EXPECT_EQ(position(box, 2 * e + 1), expected[e].to) << "edge " << e;
         EXPECT_EQ(kBoxEdges[e].id, expected[e].id) << "edge " << e;
@@ -69,7 +69,7 @@ TEST(BoundingBoxes, TwelveEdgesFromTheirMinimumEndsGroupedByAxisWithTheirIds)
 TEST(BoundingBoxes, EachEdgeIdJoinsTheCornersTheMeasurementPicksSnapTo)
 {
     // The measurement picks' table of the corners an edge id joins (corner bits x 1, y 2, z 4).
-    const int32_t corners_of_id[kBoxEdgeCount][2] = {{0, 1}, {4, 5}, {2, 3}, {6, 7}, {0, 2}, {4, 6},
+    const int32_t corners_of_id[kEdgesPerBox][2] = {{0, 1}, {4, 5}, {2, 3}, {6, 7}, {0, 2}, {4, 6},
                                                      {1, 3}, {5, 7}, {0, 4}, {2, 6}, {1, 5}, {3, 7}};
     const glm::vec3 min(-1, -2, -3), max(7, 8, 9);
     auto corner = [&](int32_t c) {
@@ -80,12 +80,11 @@ TEST(BoundingBoxes, EachEdgeIdJoinsTheCornersTheMeasurementPicksSnapTo)
     models->model_box_max[0] = max;
     const std::vector<float> facet_b = bounding_box_array(*models, BoxColourPolicy::pick_facet_B, kGrey);
     const float* box = box_at(facet_b, 2);
-    for (int32_t e = 0; e < kBoxEdgeCount; ++e) {
+    for (int32_t e = 0; e < kEdgesPerBox; ++e) {
         // The id a pick reads off the edge's pixels.
         const int32_t id = static_cast<int32_t>(std::lround(colour(box, 2 * e).r * 255.0f));
         EXPECT_EQ(position(box, 2 * e), corner(corners_of_id[id][0])) << "stored edge " << e << ", id " << id;
         EXPECT_EQ(position(box, 2 * e + 1), corner(corners_of_id[id][1])) << "stored edge " << e << ", id " << id;
-        EXPECT_EQ(box_edge_corners(kBoxEdges[e]), (std::array<int32_t, 2>{corners_of_id[id][0], corners_of_id[id][1]}));
     }
 }
 

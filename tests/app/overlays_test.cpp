@@ -145,26 +145,45 @@ protected:
         return image;
     }
 
-    // The picture once the presented frame has reached the window: two looks in a row agree.
+    // The picture once the presented frame has reached the window: three looks in a row agree.
     QImage settled_picture()
     {
         QImage last = picture();
-        for (int i = 0; i < 100; ++i) {
+        int agreeing = 0;
+        for (int i = 0; i < 100 && agreeing < 2; ++i) {
             QThread::msleep(40);
             QCoreApplication::processEvents();
             QImage next = picture();
-            if (next == last)
-                return next;
+            agreeing = next == last ? agreeing + 1 : 0;
             last = next;
         }
         return last;
+    }
+
+    // Waits until the window shows exactly the expected picture (a busy machine may take a while to
+    // put a presented frame on the screen); the picture last seen is left in seen.
+    bool picture_becomes(const QImage& expected, QImage& seen, int timeout_ms = 10000)
+    {
+        return wait_until(
+            [&] {
+                seen = picture();
+                return seen == expected;
+            },
+            timeout_ms);
+    }
+
+    // The picture once it differs from before and has settled; before itself when it stays the same.
+    QImage changed_from(const QImage& before)
+    {
+        wait_until([&] { return picture() != before; }, 10000);
+        return settled_picture();
     }
 
     // Runs a ribbon command as a click does and returns the picture it presents.
     QImage after_command(int32_t id)
     {
         EXPECT_TRUE(run_and_wait_for_frame(*app_->frame(), view(), id)) << "command " << id;
-        return settled_picture();
+        return changed_from(initial_);
     }
 
     void save(const QImage& image, const char* name)
@@ -260,8 +279,9 @@ TEST_F(OverlaysTest, EachDisplayCommandChangesThePictureOnlyWhereItsOverlayIs)
             EXPECT_TRUE(changed_region(initial_.copy(caption_area()), changed.copy(caption_area())).isEmpty())
                 << c.name << " leaves the caption";
         }
-        const QImage undone = after_command(c.commands[1]);
-        EXPECT_TRUE(changed_region(initial_, undone).isEmpty())
+        EXPECT_TRUE(run_and_wait_for_frame(*app_->frame(), view(), c.commands[1])) << c.name;
+        QImage undone;
+        EXPECT_TRUE(picture_becomes(initial_, undone))
             << c.name << " undone: " << text_of(changed_region(initial_, undone));
     }
 }
@@ -282,7 +302,7 @@ TEST_F(OverlaysTest, AClickOnTheModelListMovesTheBoxAndItsDimensionsToThatModel)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(1)).center());
     ASSERT_EQ(view().model_set.selected_model, 0);
     ASSERT_TRUE(wait_until([&] { return view().frames_presented > frames; }));
-    const QImage picture = settled_picture();
+    const QImage picture = changed_from(initial_);
     save(picture, "overlays_block_selected");
     EXPECT_TRUE(has_pixel(picture, below_block, black)) << "the block's X label";
     EXPECT_FALSE(has_pixel(picture, below_diamond, black)) << "the diamond's X label is gone";
@@ -306,9 +326,9 @@ TEST_F(OverlaysTest, AWindowShrunkToOnePixelAndGrownBackDrawsItsOverlaysAgain)
     container->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     ASSERT_TRUE(wait_until([&] { return width() == w && height() == h && view().frames_presented > small; }))
         << width() << " x " << height();
-    const QImage again = settled_picture();
+    QImage again;
+    EXPECT_TRUE(picture_becomes(initial_, again)) << text_of(changed_region(initial_, again));
     save(again, "overlays_after_one_pixel");
-    EXPECT_TRUE(changed_region(initial_, again).isEmpty()) << text_of(changed_region(initial_, again));
 }
 
 TEST(DisplayCommandsBeforeTheFirstPaint, OnlyRecordTheSettings)

@@ -280,25 +280,7 @@ void CMainFrame::OnAppAbout()
 
 // The file commands are in file_commands.cpp.
 
-// ---- display, box, dimension and height commands: they act on the view ----
-
-void CMainFrame::OnViewCoordinate() {}
-void CMainFrame::OnViewOrigin() {}
-void CMainFrame::OnViewWireframe() {}
-void CMainFrame::OnViewHlr() {}
-void CMainFrame::OnViewShading() {}
-void CMainFrame::OnViewShadingWire() {}
-void CMainFrame::OnViewBoundingAll() {}
-void CMainFrame::OnViewBoundingSel() {}
-void CMainFrame::OnViewBoundingEach() {}
-void CMainFrame::OnViewDimensionEnable() {}
-void CMainFrame::OnViewDimensionAll() {}
-void CMainFrame::OnViewDimensionSel() {}
-void CMainFrame::OnViewDimensionEach() {}
-void CMainFrame::OnViewDimensionFix() {}
-void CMainFrame::OnSettingHeightDirectionX() {}
-void CMainFrame::OnSettingHeightDirectionY() {}
-void CMainFrame::OnSettingHeightDirectionZ() {}
+// The display, box, dimension and height commands are in display_commands.cpp.
 
 // The section commands are in section_commands.cpp.
 

@@ -159,6 +159,8 @@ private:
     void switch_section_plane(int32_t plane);
     void rebuild_section_reference_lines();
     void rebuild_section();
+    // Changes the view's settings as a display command does and has the view rebuild and redraw.
+    void run_display_command(int32_t id);
 
     QtUiServices ui_services_;
     std::unique_ptr<FileDialogProvider> own_file_dialogs_;

@@ -3,6 +3,9 @@
 // own; a frame without a view leaves these steps out.
 #pragma once
 
+#include "app/command_state.h"
+#include "app/display_command_rules.h"
+
 #include <cstdint>
 
 class ViewActions {
@@ -26,4 +29,10 @@ public:
     virtual void rebuild_section_reference_lines() = 0;
     // The section lines computed again for the plane, side and position; a frame is presented.
     virtual void rebuild_section() = 0;
+    // The view's settings that the ribbon shows and the display commands change.
+    virtual CommandSettings settings() = 0;
+    // After a display command: its display, box, dimension and height settings are written into
+    // the view, what the change made stale is rebuilt, every image recorded again and a frame
+    // presented. Before the first paint only the settings are written.
+    virtual void apply_display_settings(const CommandSettings& settings, const DisplayRebuilds& rebuilds) = 0;
 };

@@ -73,7 +73,11 @@ void ViewActionsOnView::rebuild_for_selection()
     for (const VertexBufferSlot slot : kSelectionSlots) {
         release_slot(view_, slot);
     }
-    // The box and dimension builders run here.
+    view_.prepare_vertex_buffer_bounding();
+    view_.prepare_vertex_buffer_bounding_pick_file();
+    view_.prepare_vertex_buffer_bounding_pick_facet_A();
+    view_.prepare_vertex_buffer_bounding_pick_facet_B();
+    view_.prepare_vertex_buffer_dimension();
     view_.ReSize(0);
     view_.ReDraw();
 }
@@ -94,5 +98,42 @@ void ViewActionsOnView::rebuild_section()
     }
     view_.clear_for_section_compute();
     view_.prepare_for_section_line_compute();
+    view_.ReDraw();
+}
+
+CommandSettings ViewActionsOnView::settings() { return command_settings_of(view_); }
+
+void ViewActionsOnView::apply_display_settings(const CommandSettings& s, const DisplayRebuilds& rebuilds)
+{
+    DisplaySettings& display = view_.display;
+    display.show_coordinate = s.show_coordinate;
+    display.show_origin = s.show_origin;
+    display.display_mode = s.display_mode;
+    display.bounding_mode = s.bounding_mode;
+    DimensionSettings& dimension = view_.dimension;
+    dimension.dimension_enabled = s.dimension_enabled;
+    dimension.dimension_all = s.dimension_all;
+    dimension.dimension_selected = s.dimension_selected;
+    dimension.dimension_each = s.dimension_each;
+    dimension.dimension_fixed = s.dimension_fixed;
+    dimension.height_direction = s.height_direction;
+
+    // A letter slot goes once no frame draws it, and comes back only while its aid is shown.
+    if (rebuilds.coordinate_letters) {
+        release_slot(view_, VertexBufferSlot::coordinate_text);
+        if (display.show_coordinate) {
+            view_.prepare_vertex_buffer_coordinate_text();
+        }
+    }
+    if (rebuilds.origin_letters) {
+        release_slot(view_, VertexBufferSlot::origin_text);
+        if (display.show_origin) {
+            view_.prepare_vertex_buffer_origin_text();
+        }
+    }
+    if (rebuilds.dimensions) {
+        view_.prepare_vertex_buffer_dimension();
+    }
+    view_.draw_build_cmd_all();
     view_.ReDraw();
 }

@@ -25,6 +25,8 @@ public:
     void rebuild_for_selection() override;
     void rebuild_section_reference_lines() override;
     void rebuild_section() override;
+    CommandSettings settings() override;
+    void apply_display_settings(const CommandSettings& settings, const DisplayRebuilds& rebuilds) override;
 
 private:
     CZemriView& view_;

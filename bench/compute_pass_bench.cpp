@@ -6,7 +6,7 @@
 //     the frame that presents it, measured apart;
 //   - the section outline of a right click on the processor.
 // Needs an X display: run under xvfb-run with VK_ICD_FILENAMES at lavapipe.
-#include "bench/view_on_window.h"
+#include "bench/bench_view.h"
 #include "tests/model/stl_fixtures.h"
 #include "view/release_slot.h"
 
@@ -35,16 +35,20 @@ void load_store(ModelSet& m, std::vector<float> facets)
     m.update_boxes();
 }
 
+constexpr uint16_t kBenchWidth = 800;
+constexpr uint16_t kBenchHeight = 600;
+
 // A view on the shared window with the sphere loaded and everything built by the first paint, the
 // draft colouring along Z and the XY section on; null, with the benchmark skipped, without a display.
 std::unique_ptr<CZemriView> view_with_sphere(benchmark::State& state)
 {
-    if (!shared_window().ok()) {
+    const XcbWindow& window = shared_window(kBenchWidth, kBenchHeight);
+    if (!window.ok()) {
         state.SkipWithError("no X display");
         return nullptr;
     }
     auto view = std::make_unique<CZemriView>();
-    attach(*view, shared_window());
+    attach(*view, window, kBenchWidth, kBenchHeight);
     load_store(view->model_set, sphere_of(state.range(0)));
     view->draft.draft_axis = 3;
     view->section.section_plane = 1;

@@ -1,7 +1,7 @@
 // The renderer on lavapipe: the first paint's bring-up (instance to uniform buffers, 50 graphics
 // and 3 compute pipelines, three font textures) and the upload of a model's facets into its
 // vertex-buffer slot. Needs an X display: run under xvfb-run with VK_ICD_FILENAMES at lavapipe.
-#include "bench/view_on_window.h"
+#include "bench/bench_view.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,35 +9,21 @@
 
 namespace {
 
+constexpr uint16_t kWidth = 800;
+constexpr uint16_t kHeight = 600;
 constexpr int kFloatsPerFacetRecord = 18;
-
-void bring_up(CZemriView& view)
-{
-    view.vk_init2();
-    view.vk_init_swapchain();
-    view.vk_init_swapchain2();
-    view.vk_init_command_pool();
-    view.vk_init_shader();
-    view.vk_init_descriptor_set_layout();
-    view.vk_init_pipeline_layout();
-    view.vk_init_render_pass();
-    view.vk_init_pipelines();
-    view.vk_init_fix_resources();
-    view.vk_init_uniform_buffer();
-    view.vk_init_uniform_buffer_coordinate();
-}
 
 void BM_BringUp(benchmark::State& state)
 {
-    const XcbWindow& window = shared_window();
+    const XcbWindow& window = shared_window(kWidth, kHeight);
     if (!window.ok()) {
         state.SkipWithError("no X display");
         return;
     }
     for (auto _ : state) {
         CZemriView view;
-        attach(view, window);
-        bring_up(view);
+        attach(view, window, kWidth, kHeight);
+        bring_up_renderer(view);
         view.clear_all();
     }
 }
@@ -46,13 +32,13 @@ BENCHMARK(BM_BringUp)->Unit(benchmark::kMillisecond);
 // Uploads N facets (72 bytes each) into slot `stl`: a new buffer the first time, the same buffer after.
 void BM_UploadFacets(benchmark::State& state)
 {
-    const XcbWindow& window = shared_window();
+    const XcbWindow& window = shared_window(kWidth, kHeight);
     if (!window.ok()) {
         state.SkipWithError("no X display");
         return;
     }
     CZemriView view;
-    attach(view, window);
+    attach(view, window, kWidth, kHeight);
     view.vk_init2();
     view.vk_init_swapchain();
     view.vk_init_command_pool();

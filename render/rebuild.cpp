@@ -92,7 +92,15 @@ void CZemriView::prepare()
     if (models) {
         upload_unless_kept(*this, VertexBufferSlot::stl, &CZemriView::prepare_vertex_buffer_stl);
     }
-    // The gizmo, origin, caption and box builders run here.
+    prepare_vertex_buffer_coordinate();
+    prepare_vertex_buffer_origin();
+    prepare_vertex_buffer_coordinate_text();
+    prepare_vertex_buffer_origin_text();
+    prepare_vertex_buffer_logo();
+    prepare_vertex_buffer_bounding();
+    prepare_vertex_buffer_bounding_pick_file();
+    prepare_vertex_buffer_bounding_pick_facet_A();
+    prepare_vertex_buffer_bounding_pick_facet_B();
     if (models) {
         prepare_vertex_buffer_stl_draft();
         prepare_vertex_buffer_stl_draft_inv();
@@ -107,7 +115,7 @@ void CZemriView::prepare()
         if (section.section_plane != 0) {
             prepare_vertex_buffer_section_base_line_B();
         }
-        // The dimension builder runs here.
+        prepare_vertex_buffer_dimension();
     }
     allocate_command_buffers();
     vk_prepare_descriptor_pool();
@@ -139,10 +147,13 @@ void CZemriView::prepare_for_window_resize()
     prepare_depth();
     prepare_select_image();
     prepare_update_uniform_buffer();
-    // The gizmo letters, origin letters and caption builders run here: they are placed in pixels.
+    // The texts placed in pixels.
+    prepare_vertex_buffer_coordinate_text();
+    prepare_vertex_buffer_origin_text();
+    prepare_vertex_buffer_logo();
     if (model_set.model_count != 0) {
         upload_pick_colours(*this);
-        // The dimension builder runs here.
+        prepare_vertex_buffer_dimension();
     }
     allocate_command_buffers();
     vk_prepare_descriptor_pool();

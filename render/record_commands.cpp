@@ -1,6 +1,7 @@
 // Recording of one frame: the render pass cleared to white, the models in the chosen display mode,
 // the outline of a facet picked in draft mode and the section lines. Everything the frame shows is
 // fixed here; a frame only replays the recorded buffer with the uniforms of the moment.
+#include "render/debug_labels.h"
 #include "render/model_pass_groups.h"
 #include "render/projection.h"
 #include "view/zemri_view.h"
@@ -14,29 +15,6 @@ constexpr VkDeviceSize kDraftFacetBytes = 48; // three RGBA colours
 constexpr int32_t kOutlineFrontPipeline = 10;
 constexpr int32_t kOutlineBackPipeline = 11;
 constexpr int32_t kReferenceLinePipeline = 34;
-
-void begin_label(const RendererState& r, VkCommandBuffer cmd, const char* name, float red, float green, float blue,
-                 float alpha)
-{
-    if (r.vkCmdBeginDebugUtilsLabelEXT == nullptr) {
-        return;
-    }
-    VkDebugUtilsLabelEXT label{};
-    label.sType = VK_STRUCTURE_TYPE_DEBUG_UTILS_LABEL_EXT;
-    label.pLabelName = name;
-    label.color[0] = red;
-    label.color[1] = green;
-    label.color[2] = blue;
-    label.color[3] = alpha;
-    r.vkCmdBeginDebugUtilsLabelEXT(cmd, &label);
-}
-
-void end_label(const RendererState& r, VkCommandBuffer cmd)
-{
-    if (r.vkCmdEndDebugUtilsLabelEXT != nullptr) {
-        r.vkCmdEndDebugUtilsLabelEXT(cmd);
-    }
-}
 
 void name_command_buffer(const RendererState& r, VkCommandBuffer cmd)
 {
@@ -218,6 +196,7 @@ void CZemriView::draw_build_cmd(VkCommandBuffer cmd)
         }
     }
     // The overlays follow the model pass here, drawn over it in the same render pass.
+    record_overlays(cmd);
 
     // Every label opened here is closed again, each inside the scope it was opened in.
     if (debug_switch) {

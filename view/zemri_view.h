@@ -153,13 +153,28 @@ public:
     void prepare_vertex_buffer_section_line();
     void prepare_vertex_buffer_section_base_line_A();
 
+    // ---- overlays: gizmo, axes, letters, caption, boxes and dimensions (overlays/..., view/overlay_builders.cpp) ----
+    void prepare_vertex_buffer_coordinate();
+    void prepare_vertex_buffer_origin();
+    void prepare_vertex_buffer_coordinate_text();
+    void prepare_vertex_buffer_origin_text();
+    void prepare_vertex_buffer_logo();
+    void prepare_vertex_buffer_bounding();
+    void prepare_vertex_buffer_bounding_pick_file();
+    void prepare_vertex_buffer_bounding_pick_facet_A();
+    void prepare_vertex_buffer_bounding_pick_facet_B();
+    void prepare_vertex_buffer_dimension();
+
+    // ---- overlay recording (render/overlay_draws.*, render/record_overlays.cpp) ----
+    void record_overlays(VkCommandBuffer cmd);
+
     // ---- compute passes (render/compute_pass.cpp, render/compute_chunks.h) ----
     // The most facets one dispatch covers on this device.
     int64_t compute_chunk_facets() const;
     // Runs the compute program of `pipeline` over every facet and waits for it: one command
-    // buffer with, for every swapchain image, one dispatch per chunk of facets bound to that image's
-    // descriptor set; `push`, when given, is pushed before each dispatch. Nothing runs without
-    // facets.
+    // buffer with one dispatch per chunk of facets, bound to the first image's descriptor set (every
+    // image's set binds the same buffers); `push`, when given, is pushed before each dispatch.
+    // Nothing runs without facets.
     void run_compute_pass(ComputePipelineIndex pipeline, const PushConstants* push);
 
     // ---- draft colouring and gradation bar (render/draft_passes.cpp, overlays/gradation_bar.h) ----

@@ -14,6 +14,7 @@
 #include "app/save_name.h"
 #include "app/view_window.h"
 #include "app/zemri_app.h"
+#include "running_program.h"
 #include "platform/recording_ui.h"
 #include "running_program.h"
 #include "scripted_dialogs.h"
@@ -22,7 +23,6 @@
 #include "view/zemri_view.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMimeData>
@@ -126,12 +126,7 @@ protected:
     ModelSet& models() { return view().model_set; }
 
     // Runs a command and waits for the frame that presents its result.
-    void run_and_present(int32_t id)
-    {
-        const uint64_t frames = view().frames_presented;
-        frame().run_command(id);
-        EXPECT_TRUE(wait_until([&] { return view().frames_presented > frames; })) << "command " << id;
-    }
+    void run_and_present(int32_t id) { EXPECT_TRUE(run_and_wait_for_frame(frame(), view(), id)) << "command " << id; }
 
     void open(const std::u16string& path)
     {

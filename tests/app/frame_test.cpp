@@ -286,6 +286,26 @@ TEST(MainFrame, DroppedFilesLoadInDropOrderAndAnEmptyStoreIsResetBeforeEach)
     EXPECT_FALSE(refused.isAccepted());
 }
 
+TEST(MainFrame, DisplayCommandsWriteTheirChangeThroughTheView)
+{
+    DropFrame f;
+    f.frame.set_command_settings_source([&] { return f.actions.view_settings; });
+    f.frame.run_command(ID_VIEW_BOUNDING_ALL);
+    EXPECT_EQ(f.actions.view_settings.bounding_mode, 1);
+    EXPECT_EQ(f.actions.view_settings.dimension_all, 1);
+    EXPECT_TRUE(f.frame.ribbon_bar->action(ID_VIEW_BOUNDING_ALL)->isChecked());
+    EXPECT_TRUE(f.frame.ribbon_bar->action(ID_VIEW_DIMENSION_ALL)->isChecked());
+    f.frame.run_command(ID_VIEW_COORDINATE);
+    f.frame.run_command(ID_VIEW_HLR);
+    f.frame.run_command(ID_SETTING_HEIGHT_DIRECTION_X);
+    EXPECT_EQ(f.actions.view_settings.show_coordinate, 0);
+    EXPECT_EQ(f.actions.view_settings.display_mode, 1);
+    EXPECT_EQ(f.actions.view_settings.height_direction, 0);
+    EXPECT_EQ(f.actions.calls, (std::vector<std::string>{"display", "display", "display", "display"}));
+    EXPECT_FALSE(f.frame.ribbon_bar->action(ID_VIEW_COORDINATE)->isChecked());
+    EXPECT_TRUE(f.frame.ribbon_bar->action(ID_VIEW_HLR)->isChecked());
+}
+
 TEST(MainFrame, AFailingHandlerShowsAMessageAndTheProgramGoesOn)
 {
     stl_fixtures::TempDir dir;

@@ -23,7 +23,14 @@ public:
     void rebuild_for_selection() override { calls.push_back("selection"); }
     void rebuild_section_reference_lines() override { calls.push_back("reference lines"); }
     void rebuild_section() override { calls.push_back("section"); }
+    CommandSettings settings() override { return view_settings; }
+    void apply_display_settings(const CommandSettings& settings, const DisplayRebuilds&) override
+    {
+        view_settings = settings;
+        calls.push_back("display");
+    }
 
     std::vector<std::string> calls;
+    CommandSettings view_settings;
     bool fail_resize = false;
 };

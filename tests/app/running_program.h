@@ -1,6 +1,7 @@
-// The program running on the test's virtual display, as a test fixture: started as after an
-// earlier run (a remembered folder, so no sample model loads), with the validation layer on; it
-// ends with the renderer torn down and no validation error reported.
+// Helpers of the tests of the running program: waiting for what the event loop delivers (a
+// condition, or the frame that presents a command's result), ending the program with its renderer
+// torn down and no validation error reported, and a fixture that starts it as after an earlier run
+// (a remembered folder, so no sample model loads).
 #pragma once
 
 #include "app/main_frame.h"
@@ -19,6 +20,40 @@
 #include <functional>
 #include <memory>
 
+// Lets the event loop run until done() holds; false when timeout_ms passed first.
+inline bool wait_until(const std::function<bool()>& done, int timeout_ms = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeout_ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Runs a command as a click on its button does and waits for the frame that presents its result.
+inline bool run_and_wait_for_frame(CMainFrame& frame, const CZemriView& view, int32_t id)
+{
+    const uint64_t frames = view.frames_presented;
+    frame.run_command(id);
+    return wait_until([&] { return view.frames_presented > frames; });
+}
+
+// Tears the renderer down (the validation layer reports any object left), checks that no validation
+// error was reported, and ends the program; nothing when it was not started.
+inline void end_program(std::unique_ptr<CZemriApp>& app)
+{
+    if (app == nullptr)
+        return;
+    app->view()->clear_all();
+    EXPECT_EQ(app->view()->renderer.debug_error_count, 0u) << "validation errors were reported";
+    app->ExitInstance(0);
+    app.reset();
+}
+
+// The program on the test's virtual display, started by start() with the validation layer on.
 class RunningProgram : public testing::Test {
 protected:
     void SetUp() override
@@ -29,15 +64,7 @@ protected:
         write_profile_string(kSettingsSection, kLastPathEntry, QString::fromStdString(dir_.path()));
     }
 
-    void TearDown() override
-    {
-        if (app_ == nullptr)
-            return;
-        view().clear_all();
-        EXPECT_EQ(view().renderer.debug_error_count, 0u) << "validation errors were reported";
-        app_->ExitInstance(0);
-        app_.reset();
-    }
+    void TearDown() override { end_program(app_); }
 
     // Starts the program with these command-line arguments and waits for its first frame.
     void start(const QStringList& arguments = {})
@@ -50,18 +77,6 @@ protected:
 
     CZemriView& view() { return *app_->view(); }
     CMainFrame& frame() { return *app_->frame(); }
-
-    bool wait_until(const std::function<bool()>& done, int timeout_ms = 20000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > timeout_ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
-    }
 
     stl_fixtures::TempDir dir_;
     std::unique_ptr<CZemriApp> app_;

@@ -100,6 +100,16 @@ std::vector<float> unit_cube_facets()
     return facets;
 }
 
+std::vector<float> box_facets(glm::vec3 size)
+{
+    std::vector<float> facets = unit_cube_facets();
+    // Positions are the first three of every six floats; the normals of a box's faces stay.
+    for (size_t f = 0; f < facets.size(); f += 6)
+        for (int c = 0; c < 3; ++c)
+            facets[f + static_cast<size_t>(c)] *= size[c];
+    return facets;
+}
+
 std::vector<float> sphere_facets(int slices, int stacks, float radius)
 {
     // Vertex (i, j): stack line i from the north pole (0) to the south pole (stacks), slice j.

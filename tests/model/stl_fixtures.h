@@ -24,6 +24,9 @@ size_t facet_count(std::span<const float> facets);
 // outside. Area 6, volume 1.
 std::vector<float> unit_cube_facets();
 
+// The unit cube stretched to a box of the given extents from the origin (normals kept).
+std::vector<float> box_facets(glm::vec3 size);
+
 // A closed sphere of the given radius around the origin: `slices` around the Z axis and `stacks`
 // bands from pole to pole, 2 * slices * (stacks - 1) facets (slices >= 3, stacks >= 2), each with
 // its outward unit normal. Shared vertices are bit-identical, so the mesh is watertight.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/recording_ui.h"
+#include "tests/support/renderer_bring_up.h"
 #include "tests/support/xcb_window.h"
 #include "view/zemri_view.h"
 
@@ -39,21 +40,7 @@ protected:
     }
 
     // The first paint's renderer steps, in its order.
-    void bring_up()
-    {
-        view.vk_init2();
-        view.vk_init_swapchain();
-        view.vk_init_swapchain2();
-        view.vk_init_command_pool();
-        view.vk_init_shader();
-        view.vk_init_descriptor_set_layout();
-        view.vk_init_pipeline_layout();
-        view.vk_init_render_pass();
-        view.vk_init_pipelines();
-        view.vk_init_fix_resources();
-        view.vk_init_uniform_buffer();
-        view.vk_init_uniform_buffer_coordinate();
-    }
+    void bring_up() { bring_up_renderer(view); }
 
     // What a rebuild makes for the window: swapchain, images, uniforms, descriptors, framebuffers.
     void prepare_window()

@@ -13,7 +13,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 
 namespace {
@@ -80,10 +79,10 @@ bool ViewWindow::eventFilter(QObject* watched, QEvent* event)
     return QWindow::eventFilter(watched, event);
 }
 
-void ViewWindow::sync_display()
+void ViewWindow::flush_display()
 {
     if (xcb_connection_t* connection = x11_connection()) {
-        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        xcb_flush(connection);
     }
 }
 

@@ -28,8 +28,8 @@ public:
     // the bring-up and the start-up loading of the first paint then hold the thread with the
     // owner already on the screen.
     void paint_first_after(QWindow* owner);
-    // Returns once the X server has handled every request sent so far, drawing included.
-    void sync_display();
+    // Hands every request made so far on the X connection, drawing included, to the X server.
+    void flush_display();
 
     // The client size in device pixels.
     QSize device_size() const;

@@ -190,10 +190,11 @@ void CZemriApp::draw_main_window_now()
     if (frame_ == nullptr) {
         return;
     }
-    // Painted and handed to the X server now: the event loop will not run before the loading ends.
-    frame_->repaint();
+    // What waits to be painted (the frame was painted whole when it was exposed) is painted and
+    // handed to the X server now: the event loop will not run before the loading ends.
+    QCoreApplication::sendPostedEvents(frame_.get(), QEvent::UpdateRequest);
     if (view_window_ != nullptr) {
-        view_window_->sync_display();
+        view_window_->flush_display();
     }
     create_mark_file(kWindowDrawnMarkVariable);
 }

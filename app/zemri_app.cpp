@@ -177,6 +177,13 @@ void CZemriApp::show_model_information()
     }
 }
 
+void CZemriApp::invalidate()
+{
+    if (view_window_ != nullptr) {
+        view_window_->requestUpdate();
+    }
+}
+
 void CZemriApp::show_system_information()
 {
     if (frame_ != nullptr && view_ != nullptr) {
@@ -197,11 +204,4 @@ void CZemriApp::draw_main_window_now()
         view_window_->flush_display();
     }
     create_mark_file(kWindowDrawnMarkVariable);
-}
-
-void CZemriApp::invalidate()
-{
-    if (view_window_ != nullptr) {
-        view_window_->requestUpdate();
-    }
 }

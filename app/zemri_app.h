@@ -52,9 +52,9 @@ public:
     std::u16string program_folder() override;
     bool file_exists(std::u16string_view path) override;
     void show_model_information() override;
+    void invalidate() override;
     void show_system_information() override;
     void draw_main_window_now() override;
-    void invalidate() override;
 
     // The command-line paths, kept for the view's first paint.
     int32_t startup_path_count = 0;

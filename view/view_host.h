@@ -1,7 +1,6 @@
 // What the view asks of the application around it: the settings of the profile, the model paths
-// named on the command line, the program's folder, the model-information and system-information
-// lists, a repaint of the view's window and the main window drawn at once. The Qt application
-// implements it; tests supply their own.
+// named on the command line, the program's folder, the model-information list and a repaint of
+// the view's window. The Qt application implements it; tests supply their own.
 #pragma once
 
 #include <span>
@@ -27,11 +26,14 @@ public:
 
     // Refreshes the model-information list after a model was loaded.
     virtual void show_model_information() = 0;
-    // Refreshes the system-information list from the view's device lines, once bring-up wrote them.
-    virtual void show_system_information() = 0;
-    // Draws the main window whole at once, the view's last frame with it, without the event loop:
-    // the start-up loading that follows holds the thread.
-    virtual void draw_main_window_now() = 0;
     // Asks for a paint of the view's window.
     virtual void invalidate() = 0;
+
+    // ---- the first seconds: the window drawn before start-up loading ----
+    // Refreshes the system-information list from the view's device lines, once bring-up wrote
+    // them. A host without the list does nothing.
+    virtual void show_system_information() {}
+    // Draws the main window whole at once, the view's last frame with it, without the event loop:
+    // the start-up loading that follows holds the thread. A host without a window does nothing.
+    virtual void draw_main_window_now() {}
 };

@@ -4,11 +4,11 @@
 // lines are in the system list by then. The screen is read while the loading holds the thread.
 #include "app/main_frame.h"
 #include "app/output_list.h"
-#include "app/profile.h"
 #include "app/progress_window.h"
 #include "app/qt_ui_services.h"
 #include "app/ribbon_bar.h"
 #include "app/zemri_app.h"
+#include "running_program.h"
 #include "tests/model/stl_fixtures.h"
 #include "view/zemri_view.h"
 
@@ -16,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QScreen>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
@@ -217,26 +216,18 @@ std::unique_ptr<ProgressSink> ScreenProbe::begin_progress(ProgressKind kind, std
     return std::make_unique<ProbeSink>(*this, app_.frame()->ui_services().begin_progress(kind, count_text));
 }
 
-class FirstSecondsTest : public testing::Test {
+class FirstSecondsTest : public RunningProgram {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        QSettings(QSettings::IniFormat, QSettings::UserScope, kOrganisationName, kApplicationName).clear();
-        // A remembered folder: no sample model loads.
-        write_profile_string(kSettingsSection, kLastPathEntry, QString::fromStdString(dir_.path()));
-        start_window_manager();
+        RunningProgram::SetUp();
+        if (!IsSkipped())
+            start_window_manager();
     }
 
     void TearDown() override
     {
-        if (app_ != nullptr) {
-            app_->view()->clear_all();
-            EXPECT_EQ(app_->view()->renderer.debug_error_count, 0u) << "validation errors were reported";
-            app_->ExitInstance(0);
-            app_.reset();
-        }
+        RunningProgram::TearDown();
         if (window_manager_ > 0) {
             kill(window_manager_, SIGTERM);
             waitpid(window_manager_, nullptr, 0);
@@ -280,24 +271,18 @@ protected:
     }
 
     // Starts the program with a model; the probe sees the loading. Returns once the first paint ended.
-    void start(const std::u16string& model, const std::function<void()>& before_message = {})
+    void start_probed(const std::u16string& model, const std::function<void()>& before_message = {})
     {
         app_ = std::make_unique<CZemriApp>();
         ASSERT_TRUE(app_->InitInstance({QStringLiteral("zemri"), QString::fromStdU16String(model)}));
         probe_ = std::make_unique<ScreenProbe>(*app_);
         probe_->before_message = before_message;
         app_->view()->model_set.ui = probe_.get();
-        const CZemriView& view = *app_->view();
-        QElapsedTimer timer;
-        timer.start();
-        while ((view.vulkan_ready == 0 || view.painting) && timer.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_TRUE(view.vulkan_ready != 0 && !view.painting) << "the first paint did not end";
+        ASSERT_TRUE(wait_until([&] { return view().vulkan_ready != 0 && !view().painting; }, 60000))
+            << "the first paint did not end";
     }
 
-    stl_fixtures::TempDir dir_;
     pid_t window_manager_ = -1;
-    std::unique_ptr<CZemriApp> app_;
     std::unique_ptr<ScreenProbe> probe_;
 };
 
@@ -305,7 +290,7 @@ TEST_F(FirstSecondsTest, TheProgressWindowOfALargeStartUpModelStandsOverTheDrawn
 {
     const std::vector<float> sphere = stl_fixtures::sphere_facets(300, 501, 50.0f);
     ASSERT_EQ(stl_fixtures::facet_count(sphere), size_t(kLargeModelFacets));
-    start(dir_.write("sphere.stl", stl_fixtures::binary_stl_bytes(sphere)));
+    start_probed(dir_.write("sphere.stl", stl_fixtures::binary_stl_bytes(sphere)));
     ASSERT_EQ(app_->view()->model_set.model_count, 1);
     ASSERT_TRUE(probe_->at_progress.has_value()) << "no progress window moved past the middle";
     const Moment& m = *probe_->at_progress;
@@ -351,7 +336,7 @@ TEST_F(FirstSecondsTest, AStartUpFileThatFailsIsReportedOverTheDrawnMainWindowWi
         });
         closer->start(20);
     };
-    start(dir_.write("bad.stl", "neither text nor a binary STL"), show_as_box);
+    start_probed(dir_.write("bad.stl", "neither text nor a binary STL"), show_as_box);
     setenv(kNonInteractiveVariable, "1", 1);
     ASSERT_TRUE(probe_->at_message.has_value()) << "no message was shown";
     const Moment& m = *probe_->at_message;
@@ -374,7 +359,7 @@ TEST_F(FirstSecondsTest, AProgressWindowIsOnTheScreenDrawnAsSoonAsItIsOpened)
 {
     // Started without a model; the window manager then maps the new window a moment after it is
     // shown, and the window waits for that before it paints, so that its first paint is seen.
-    start(dir_.write("cube.stl", stl_fixtures::binary_stl_bytes(stl_fixtures::unit_cube_facets())));
+    start_probed(dir_.write("cube.stl", stl_fixtures::binary_stl_bytes(stl_fixtures::unit_cube_facets())));
     const std::unique_ptr<ProgressSink> sink = app_->frame()->ui_services().begin_progress(ProgressKind::save, u"100,001 facets");
     ProgressWindow* window = visible_progress_window();
     ASSERT_NE(window, nullptr);

@@ -44,7 +44,7 @@ DialogUnits dialog_units(const QFont& font)
     return {std::max(1, metrics.averageCharWidth()) / 4.0, std::max(1, metrics.height()) / 8.0};
 }
 
-// Whether the X server shows the window: mapped, and every window around it too.
+// Whether the X server shows the window: it and every window it lies in are mapped.
 bool is_viewable(xcb_connection_t* connection, xcb_window_t window)
 {
     xcb_get_window_attributes_reply_t* reply =

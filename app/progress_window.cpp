@@ -1,10 +1,17 @@
 #include "app/progress_window.h"
 
+#include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -19,6 +26,8 @@ constexpr QRect kZeroUnits{19, 20, 8, 8};
 constexpr QRect kCountUnits{136, 20, 60, 8};
 constexpr int kBarMinimum = 0;
 constexpr int kBarMaximum = 100;
+// How long a new window waits for the window manager to map it.
+constexpr int kMapWaitMilliseconds = 250;
 
 struct DialogUnits {
     double x;
@@ -33,6 +42,30 @@ DialogUnits dialog_units(const QFont& font)
 {
     const QFontMetrics metrics(font);
     return {std::max(1, metrics.averageCharWidth()) / 4.0, std::max(1, metrics.height()) / 8.0};
+}
+
+// Whether the X server shows the window: it and every window it lies in are mapped.
+bool is_viewable(xcb_connection_t* connection, xcb_window_t window)
+{
+    xcb_get_window_attributes_reply_t* reply =
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
+    const bool viewable = reply != nullptr && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
+// A window manager maps a new window a moment after it is shown, and whatever is drawn before
+// that is lost: waits for it, within a bound, without the event loop.
+void wait_until_mapped(const QWidget& window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr)
+        return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    QElapsedTimer waited;
+    waited.start();
+    while (!is_viewable(x11->connection(), id) && waited.elapsed() < kMapWaitMilliseconds)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 } // namespace
@@ -95,6 +128,7 @@ ProgressWindowSink::ProgressWindowSink(ProgressKind kind, std::u16string_view co
     : window_(new ProgressWindow(kind, count_text, owner))
 {
     window_->show();
+    wait_until_mapped(*window_);
     window_->paint_now();
 }
 

@@ -1,7 +1,8 @@
 // The two progress windows of long reads and writes: a small topmost tool window without buttons
 // or close box, a bar from 0 to 100 with "0" under its left end and the facet count under its
-// right end. The work runs on the user-interface thread, so the window repaints itself at once on
-// every change and never runs the event loop.
+// right end, placed at its template's position relative to the owner's client area. The work runs
+// on the user-interface thread, so the window repaints itself whole at once on every change, once
+// the window manager has mapped it, and never runs the event loop.
 #pragma once
 
 #include "platform/ui_services.h"

@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 
 #include <cmath>
 #include <cstdio>
@@ -57,6 +58,34 @@ void ViewWindow::set_drop_handler(std::function<void(const std::vector<std::u16s
 
 void ViewWindow::set_painted_handler(std::function<void()> handler) { painted_handler_ = std::move(handler); }
 
+void ViewWindow::paint_first_after(QWindow* owner)
+{
+    if (owner == nullptr || owner->isExposed()) {
+        return;
+    }
+    owner_ = owner;
+    owner_->installEventFilter(this);
+}
+
+bool ViewWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The owner is painted when its expose is handled, right after this look at it; the paint
+    // asked for here comes later.
+    if (watched == owner_ && event->type() == QEvent::Expose && owner_->isExposed()) {
+        owner_->removeEventFilter(this);
+        owner_ = nullptr;
+        requestUpdate();
+    }
+    return QWindow::eventFilter(watched, event);
+}
+
+void ViewWindow::flush_display()
+{
+    if (xcb_connection_t* connection = x11_connection()) {
+        xcb_flush(connection);
+    }
+}
+
 QSize ViewWindow::device_size() const
 {
     const qreal ratio = devicePixelRatio();
@@ -65,7 +94,7 @@ QSize ViewWindow::device_size() const
 
 void ViewWindow::paint()
 {
-    if (view_ == nullptr || !isExposed()) {
+    if (view_ == nullptr || !isExposed() || owner_ != nullptr) {
         return;
     }
     const QSize size = device_size();

@@ -4,6 +4,7 @@
 // pixels. Files dropped on it go to the frame's drop handling.
 #pragma once
 
+#include <QPointer>
 #include <QWindow>
 
 #include <functional>
@@ -23,12 +24,19 @@ public:
     void set_drop_handler(std::function<void(const std::vector<std::u16string>&)> handler);
     // Runs after every paint handed to the view.
     void set_painted_handler(std::function<void()> handler);
+    // The view's first paint waits until the owner's window is exposed, which Qt paints at once:
+    // the bring-up and the start-up loading of the first paint then hold the thread with the
+    // owner already on the screen.
+    void paint_first_after(QWindow* owner);
+    // Hands every request made so far on the X connection, drawing included, to the X server.
+    void flush_display();
 
     // The client size in device pixels.
     QSize device_size() const;
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void exposeEvent(QExposeEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -38,4 +46,6 @@ private:
     CZemriView* view_;
     std::function<void(const std::vector<std::u16string>&)> drop_handler_;
     std::function<void()> painted_handler_;
+    // The window the first paint waits for; null once it may run.
+    QPointer<QWindow> owner_;
 };

@@ -22,6 +22,20 @@
 
 CZemriApp the_app;
 
+namespace {
+
+// Creates the file an environment variable names, when it names one.
+void create_mark_file(const char* variable)
+{
+    const QByteArray mark = qgetenv(variable);
+    if (!mark.isEmpty()) {
+        QFile file(QString::fromLocal8Bit(mark));
+        static_cast<void>(file.open(QIODevice::WriteOnly));
+    }
+}
+
+} // namespace
+
 CZemriApp::CZemriApp() = default;
 
 // Reached at process end only when ExitInstance did not run (the fatal path ends the process from
@@ -92,6 +106,8 @@ bool CZemriApp::InitInstance(const QStringList& arguments)
     view_window_->set_painted_handler([this] { after_paint(); });
 
     frame_->show();
+    // The view's first paint waits for the main window to be drawn around it.
+    view_window_->paint_first_after(frame_->windowHandle());
     return true;
 }
 
@@ -126,19 +142,9 @@ void CZemriApp::after_paint()
     if (view_ == nullptr || frame_ == nullptr) {
         return;
     }
-    // The device lines the renderer wrote at its bring-up go to the output pane once.
-    if (!device_lines_shown_ && view_->vulkan_ready) {
-        device_lines_shown_ = true;
-        frame_->output_pane->system_lines = view_->system_lines;
-        frame_->output_pane->fill_system_list();
-    }
     if (!first_frame_marked_ && view_->frames_presented > 0) {
         first_frame_marked_ = true;
-        const QByteArray mark = qgetenv(kFirstFrameMarkVariable);
-        if (!mark.isEmpty()) {
-            QFile file(QString::fromLocal8Bit(mark));
-            static_cast<void>(file.open(QIODevice::WriteOnly));
-        }
+        create_mark_file(kFirstFrameMarkVariable);
     }
 }
 
@@ -192,4 +198,26 @@ void CZemriApp::invalidate()
     if (view_window_ != nullptr) {
         view_window_->requestUpdate();
     }
+}
+
+void CZemriApp::show_system_information()
+{
+    if (frame_ != nullptr && view_ != nullptr) {
+        frame_->output_pane->system_lines = view_->system_lines;
+        frame_->output_pane->fill_system_list();
+    }
+}
+
+void CZemriApp::draw_main_window_now()
+{
+    if (frame_ == nullptr) {
+        return;
+    }
+    // What waits to be painted (the frame was painted whole when it was exposed) is painted and
+    // handed to the X server now: the event loop will not run before the loading ends.
+    QCoreApplication::sendPostedEvents(frame_.get(), QEvent::UpdateRequest);
+    if (view_window_ != nullptr) {
+        view_window_->flush_display();
+    }
+    create_mark_file(kWindowDrawnMarkVariable);
 }

@@ -22,9 +22,12 @@ class ViewWindow;
 
 // Environment variable that turns the view's debug switch on (trace, validation layer and messenger).
 inline constexpr const char* kValidationVariable = "ZEMRI_VALIDATION";
-// Environment variable naming a file the program creates once its first frame is presented, so that
-// a script can wait for it (a screenshot, a start-up time).
+// Environment variable naming a file the program creates once its first paint has ended, the
+// start-up models loaded and drawn, so that a script can wait for it (a screenshot, a start-up time).
 inline constexpr const char* kFirstFrameMarkVariable = "ZEMRI_FIRST_FRAME_MARK";
+// Environment variable naming a file the program creates once its main window is drawn whole, the
+// empty view within it, before any start-up model loads (a start-up time).
+inline constexpr const char* kWindowDrawnMarkVariable = "ZEMRI_WINDOW_DRAWN_MARK";
 // The taskbar identity of the program.
 inline constexpr const char* kApplicationId = "Kavel_Software.Zemri_V2.v2";
 
@@ -52,6 +55,8 @@ public:
     void fill_section_combo() override;
     void set_section_combo_text() override;
     void invalidate() override;
+    void show_system_information() override;
+    void draw_main_window_now() override;
 
     // The command-line paths, kept for the view's first paint.
     int32_t startup_path_count = 0;
@@ -64,14 +69,13 @@ public:
 
 private:
     void keep_startup_paths(const QStringList& arguments);
-    // After every paint: the device lines and the first-frame mark, once each.
+    // After every paint: the first-frame mark, once.
     void after_paint();
 
     std::unique_ptr<CZemriView> view_;
     std::unique_ptr<ViewActionsOnView> view_actions_;
     std::unique_ptr<CMainFrame> frame_;
     ViewWindow* view_window_ = nullptr; // owned by its container in the frame
-    bool device_lines_shown_ = false;
     bool first_frame_marked_ = false;
 };
 

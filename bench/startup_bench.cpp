@@ -1,8 +1,9 @@
 // Start-up and view rebuild times of the program on lavapipe, with a generated closed sphere of
 // 1,000,000 facets (run under xvfb-run):
-// - from process start to the first presented frame, the model named on the command line: the
-//   program beside this benchmark is started several times and the time until it marks its first
-//   frame is taken;
+// - from process start to the main window drawn (the empty view with it, before the model loads)
+//   and to the end of the first paint (the model named on the command line loaded and drawn): the
+//   program beside this benchmark is started several times and the times until it marks each are
+//   taken;
 // - view-only rebuilds in this process: a fit (ReSize 1) and a window resize (ReSize 0), each timed
 //   alone, and the frame that follows them.
 // Usage: startup_bench [runs]
@@ -41,36 +42,48 @@ bool exists(const std::string& path)
     return ::stat(path.c_str(), &info) == 0;
 }
 
-// Starts the program with the model and returns the milliseconds until its first frame; < 0 on failure.
-double time_to_first_frame(const std::string& program, const std::string& model, const std::string& folder, int run)
+// Milliseconds from process start to the main window drawn and to the first paint's end; < 0 when
+// not reached.
+struct StartTimes {
+    double window_drawn = -1.0;
+    double first_paint_done = -1.0;
+};
+
+// Starts the program with the model and times its two marks.
+StartTimes time_start(const std::string& program, const std::string& model, const std::string& folder, int run)
 {
-    const std::string mark = folder + "/first-frame-" + std::to_string(run);
+    const std::string window_mark = folder + "/window-drawn-" + std::to_string(run);
+    const std::string frame_mark = folder + "/first-frame-" + std::to_string(run);
     const std::string config = folder + "/config-" + std::to_string(run);
     ::mkdir(config.c_str(), 0700);
     const Clock::time_point start = Clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
-        ::setenv("ZEMRI_FIRST_FRAME_MARK", mark.c_str(), 1);
+        ::setenv(kWindowDrawnMarkVariable, window_mark.c_str(), 1);
+        ::setenv(kFirstFrameMarkVariable, frame_mark.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         ::setenv("ZEMRI_NONINTERACTIVE", "1", 1);
         ::unsetenv(kValidationVariable);
         ::execl(program.c_str(), program.c_str(), model.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    double elapsed = -1.0;
+    StartTimes times;
     while (milliseconds(Clock::now() - start) < 60000.0) {
-        if (exists(mark)) {
-            elapsed = milliseconds(Clock::now() - start);
+        if (times.window_drawn < 0.0 && exists(window_mark)) {
+            times.window_drawn = milliseconds(Clock::now() - start);
+        }
+        if (exists(frame_mark)) {
+            times.first_paint_done = milliseconds(Clock::now() - start);
             break;
         }
         if (::waitpid(child, nullptr, WNOHANG) == child) {
-            return -1.0;
+            return StartTimes{};
         }
         ::usleep(500);
     }
     ::kill(child, SIGTERM);
     ::waitpid(child, nullptr, 0);
-    return elapsed;
+    return times;
 }
 
 bool wait_for_frame(CZemriView& view, uint64_t frames)
@@ -109,17 +122,22 @@ int main(int argc, char** argv)
     const std::string model_path = folder.file("sphere.stl");
     std::printf("model: closed sphere, %zu facets\n", stl_fixtures::facet_count(sphere));
 
-    // From process start to the first frame, in a program of its own each time.
+    // From process start to the window and to the model drawn, in a program of its own each time.
     std::string program(argv[0]);
     program = program.substr(0, program.find_last_of('/') + 1) + "zemri";
-    std::vector<double> start_times;
+    std::vector<double> window_times;
+    std::vector<double> paint_times;
     for (int run = 0; run < runs; ++run) {
-        const double ms = time_to_first_frame(program, model_path, folder.path(), run);
-        if (ms >= 0.0) {
-            start_times.push_back(ms);
+        const StartTimes times = time_start(program, model_path, folder.path(), run);
+        if (times.window_drawn >= 0.0) {
+            window_times.push_back(times.window_drawn);
+        }
+        if (times.first_paint_done >= 0.0) {
+            paint_times.push_back(times.first_paint_done);
         }
     }
-    print_figures("process start to first frame", start_times);
+    print_figures("process start to main window drawn", window_times);
+    print_figures("process start to model drawn", paint_times);
 
     // View-only rebuilds, in this process.
     const std::string config = folder.path() + "/config-view";

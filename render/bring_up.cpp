@@ -10,6 +10,7 @@
 #include "render/fatal_messages.h"
 #include "render/vk_choosers.h"
 #include "render/vk_created.h"
+#include "view/view_host.h"
 
 #include <xcb/xcb.h>
 #include <vulkan/vulkan_xcb.h>
@@ -153,6 +154,8 @@ void CZemriView::vk_init2()
     vkGetPhysicalDeviceProperties(r.physical_device, &r.gpu_properties);
 
     write_device_lines(system_lines, gpu_count, r.gpu_properties);
+    if (host != nullptr)
+        host->show_system_information();
 
     uint32_t device_extension_count = 0;
     vkEnumerateDeviceExtensionProperties(r.physical_device, nullptr, &device_extension_count, nullptr);

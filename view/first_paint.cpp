@@ -1,7 +1,8 @@
-// The view's paint: the first one brings the renderer up, reads the mouse settings, loads the
-// models named on the command line (or, while no folder was ever remembered, the sample models
-// beside the program), fits the view and draws; every later one redraws, after a resize when the
-// window's size changed. Nothing is drawn while the window has no area.
+// The view's paint: the first one brings the renderer up, reads the mouse settings, draws the empty
+// view and has the main window drawn, loads the models named on the command line (or, while no
+// folder was ever remembered, the sample models beside the program), fits the view and draws;
+// every later one redraws, after a resize when the window's size changed. Nothing is drawn while
+// the window has no area.
 #include "render/projection.h"
 #include "view/view_host.h"
 #include "view/zemri_view.h"
@@ -95,9 +96,14 @@ void CZemriView::first_paint()
     }
     middle_drag_inverse = host->profile_int(kMouseMiddleInverse, 0) != 0 ? 1 : 0;
     wheel_inverse = host->profile_int(kMouseWheelInverse, 0) != 0 ? 1 : 0;
+    // The main window, the view empty within it, is on the screen before any start-up file holds
+    // the thread; the progress windows and messages of the loading appear over it.
+    ReSize(1);
+    ReDraw();
+    host->draw_main_window_now();
     // A fit after the last start-up file that changed nothing since would rebuild the same
     // buffers again: it is done only when no fit followed the last change.
-    bool fitted = load_startup_models();
+    bool fitted = host->startup_model_paths().empty() ? commands_recorded != 0 : load_startup_models();
     if (host->profile_string(kLastPath).empty()) {
         fitted = !load_sample_models() && fitted;
     }

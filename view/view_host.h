@@ -33,4 +33,12 @@ public:
     virtual void set_section_combo_text() {}
     // Asks for a paint of the view's window.
     virtual void invalidate() = 0;
+
+    // ---- the first seconds: the window drawn before start-up loading ----
+    // Refreshes the system-information list from the view's device lines, once bring-up wrote
+    // them. A host without the list does nothing.
+    virtual void show_system_information() {}
+    // Draws the main window whole at once, the view's last frame with it, without the event loop:
+    // the start-up loading that follows holds the thread. A host without a window does nothing.
+    virtual void draw_main_window_now() {}
 };

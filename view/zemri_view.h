@@ -305,7 +305,8 @@ public:
     void OnPaint(int32_t client_width, int32_t client_height);
     void OnSize(int32_t client_width, int32_t client_height);
     void paint(int32_t client_width, int32_t client_height);
-    // Brings the renderer up, loads the start-up models and draws the first frame.
+    // Brings the renderer up, draws the empty view with the main window, then loads the start-up
+    // models and draws them.
     void first_paint();
     void vk_init();
     // Each loads its models; true when the view was fitted after the last start-up file, and

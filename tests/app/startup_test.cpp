@@ -473,6 +473,8 @@ public:
         view_.OnPaint(view_.nav.window_width + 7, view_.nav.window_height);
         ++reentered;
     }
+    void show_system_information() override { app_.show_system_information(); }
+    void draw_main_window_now() override { app_.draw_main_window_now(); }
     void invalidate() override { app_.invalidate(); }
     int reentered = 0;
 

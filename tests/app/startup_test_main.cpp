@@ -19,6 +19,11 @@
 
 namespace {
 
+// The virtual screen's size; a test binary may ask for another.
+#ifndef ZEMRI_TEST_SCREEN
+#define ZEMRI_TEST_SCREEN "1280x1024x24"
+#endif
+
 // Starts Xvfb on a free display number and returns its pid, with the display name; -1 on failure.
 pid_t start_private_display(std::string& display)
 {
@@ -29,7 +34,7 @@ pid_t start_private_display(std::string& display)
     if (pid == 0) {
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", ZEMRI_TEST_SCREEN, "-nolisten", "tcp",
                static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class SpaceMouseSensor;
+
 class ViewActions {
 public:
     virtual ~ViewActions() = default;
@@ -20,4 +22,9 @@ public:
     // After a click on the model list changed the selected model: what shows the selection (boxes
     // and dimensions) is built again and a frame is presented.
     virtual void rebuild_for_selection() = 0;
+    // A motion sample of the 3D mouse's sensor moves the view; ignored while the view cannot take
+    // input (before its first paint, while it loads or while a message box waits).
+    virtual void apply_3d_mouse_motion(const SpaceMouseSensor* sensor) = 0;
+    // The 3D mouse's fit key: the view is fitted to the models and presented, under the same rule.
+    virtual void fit_from_3d_mouse() = 0;
 };

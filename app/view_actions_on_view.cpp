@@ -77,3 +77,14 @@ void ViewActionsOnView::rebuild_for_selection()
     view_.ReSize(0);
     view_.ReDraw();
 }
+
+void ViewActionsOnView::apply_3d_mouse_motion(const SpaceMouseSensor* sensor) { view_.apply_3d_mouse_motion(sensor); }
+
+void ViewActionsOnView::fit_from_3d_mouse()
+{
+    if (!view_.accepts_device_input()) {
+        return;
+    }
+    view_.ReSize(1);
+    view_.ReDraw();
+}

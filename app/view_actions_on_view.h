@@ -23,6 +23,8 @@ public:
     void resize(int32_t fit) override;
     void invalidate() override;
     void rebuild_for_selection() override;
+    void apply_3d_mouse_motion(const SpaceMouseSensor* sensor) override;
+    void fit_from_3d_mouse() override;
 
 private:
     CZemriView& view_;

@@ -50,6 +50,12 @@ public:
     bool file_exists(std::u16string_view path) override;
     void show_model_information() override;
     void invalidate() override;
+    void capture_mouse() override;
+    void release_mouse() override;
+    void set_cursor_position(int32_t x, int32_t y) override;
+    void hide_tooltip() override;
+    void select_model_line(int32_t line) override;
+    bool space_mouse_ctrl_held() override;
 
     // The command-line paths, kept for the view's first paint.
     int32_t startup_path_count = 0;

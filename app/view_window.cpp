@@ -155,34 +155,38 @@ void ViewWindow::mousePressEvent(QMouseEvent* event)
 {
     // Keys go to the view once it was clicked.
     requestActivate();
-    const QPoint p = device_point(event->position());
-    const uint32_t flags = mouse_flags(event);
-    switch (event->button()) {
-    case Qt::LeftButton:
-        return forward([&](CZemriView& v) { v.OnLButtonDown(flags, p.x(), p.y()); });
-    case Qt::MiddleButton:
-        return forward([&](CZemriView& v) { v.OnMButtonDown(flags, p.x(), p.y()); });
-    case Qt::RightButton:
-        return forward([&](CZemriView& v) { v.OnRButtonDown(flags, p.x(), p.y()); });
-    default:
-        return QWindow::mousePressEvent(event);
+    if (!forward_button(event, &CZemriView::OnLButtonDown, &CZemriView::OnMButtonDown, &CZemriView::OnRButtonDown)) {
+        QWindow::mousePressEvent(event);
     }
 }
 
 void ViewWindow::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPoint p = device_point(event->position());
-    const uint32_t flags = mouse_flags(event);
+    if (!forward_button(event, &CZemriView::OnLButtonUp, &CZemriView::OnMButtonUp, &CZemriView::OnRButtonUp)) {
+        QWindow::mouseReleaseEvent(event);
+    }
+}
+
+bool ViewWindow::forward_button(QMouseEvent* event, ButtonHandler left, ButtonHandler middle, ButtonHandler right)
+{
+    ButtonHandler handler = nullptr;
     switch (event->button()) {
     case Qt::LeftButton:
-        return forward([&](CZemriView& v) { v.OnLButtonUp(flags, p.x(), p.y()); });
+        handler = left;
+        break;
     case Qt::MiddleButton:
-        return forward([&](CZemriView& v) { v.OnMButtonUp(flags, p.x(), p.y()); });
+        handler = middle;
+        break;
     case Qt::RightButton:
-        return forward([&](CZemriView& v) { v.OnRButtonUp(flags, p.x(), p.y()); });
+        handler = right;
+        break;
     default:
-        return QWindow::mouseReleaseEvent(event);
+        return false;
     }
+    const QPoint p = device_point(event->position());
+    const uint32_t flags = mouse_flags(event);
+    forward([&](CZemriView& v) { (v.*handler)(flags, p.x(), p.y()); });
+    return true;
 }
 
 void ViewWindow::mouseMoveEvent(QMouseEvent* event)

@@ -7,6 +7,7 @@
 
 #include <QWindow>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ private:
     // Runs a handler of the view; a failure is written to standard error and the program goes on.
     template <typename Handler>
     void forward(Handler&& handler);
+    // Passes a button event to the view's handler of its button; false for another button.
+    using ButtonHandler = void (CZemriView::*)(uint32_t flags, int32_t x, int32_t y);
+    bool forward_button(QMouseEvent* event, ButtonHandler left, ButtonHandler middle, ButtonHandler right);
 
     CZemriView* view_;
     std::function<void(const std::vector<std::u16string>&)> drop_handler_;

@@ -3,6 +3,7 @@
 // the cursor. Only the texels a read needs are copied, into a small host-visible buffer made for the
 // call; the copy waits for the passes that drew the image and leaves it ready for the next pass.
 // Texels outside the image read as background (depth 1.0, colour (0, 0, 0)), without device work.
+#include "render/layout_barrier.h"
 #include "render/trace_text.h"
 #include "view/texel_extraction.h"
 #include "view/zemri_view.h"
@@ -39,29 +40,14 @@ ReadSource select_source(RendererState& r)
             VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT, VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT};
 }
 
-VkImageMemoryBarrier image_barrier(const ReadSource& source, VkImageLayout from, VkImageLayout to,
-                                   VkAccessFlags src_access, VkAccessFlags dst_access)
-{
-    VkImageMemoryBarrier barrier{};
-    barrier.sType = VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER;
-    barrier.srcAccessMask = src_access;
-    barrier.dstAccessMask = dst_access;
-    barrier.oldLayout = from;
-    barrier.newLayout = to;
-    barrier.srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
-    barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
-    barrier.image = source.image->image;
-    barrier.subresourceRange = {source.aspect, 0, 1, 0, 1};
-    return barrier;
-}
-
 // Records: wait for the passes' writes and bring the image into the transfer layout; copy the region
 // into the buffer; make the copy visible to the host and give the image back to the passes, which
 // must not write it before the copy has read it.
 void record_region_copy(VkCommandBuffer cmd, const ReadSource& source, const PixelRegion& region, VkBuffer buffer)
 {
-    const VkImageMemoryBarrier to_transfer = image_barrier(source, source.layout, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
-                                                           source.writer_access, VK_ACCESS_TRANSFER_READ_BIT);
+    const VkImageMemoryBarrier to_transfer =
+        layout_barrier(source.image->image, source.aspect, source.layout, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
+                       source.writer_access, VK_ACCESS_TRANSFER_READ_BIT);
     vkCmdPipelineBarrier(cmd, source.writer_stages, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0, nullptr, 0, nullptr, 1,
                          &to_transfer);
 
@@ -79,8 +65,9 @@ void record_region_copy(VkCommandBuffer cmd, const ReadSource& source, const Pix
     copied.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
     copied.buffer = buffer;
     copied.size = VK_WHOLE_SIZE;
-    const VkImageMemoryBarrier back = image_barrier(source, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, source.layout,
-                                                    VK_ACCESS_TRANSFER_READ_BIT, source.writer_access);
+    const VkImageMemoryBarrier back =
+        layout_barrier(source.image->image, source.aspect, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, source.layout,
+                       VK_ACCESS_TRANSFER_READ_BIT, source.writer_access);
     vkCmdPipelineBarrier(cmd, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_HOST_BIT | source.writer_stages, 0, 0,
                          nullptr, 1, &copied, 1, &back);
 }

@@ -3,6 +3,7 @@
 // section plane, and a right click re-centres the view on the surface point under the cursor.
 // Each move applies only the motion since the previous one. Motion while the window has no area is
 // ignored: the turn and the section steps divide by the window's size.
+#include "model/section_cut.h"
 #include "render/projection.h"
 #include "view/gesture.h"
 #include "view/navigation_maths.h"
@@ -48,7 +49,7 @@ void drag_section(CZemriView& view, int32_t dx, int32_t dy)
 {
     SectionSettings& s = view.section;
     const ModelSet& m = view.model_set;
-    const int32_t axis = section_normal_axis(s.section_plane);
+    const int32_t axis = cut_axis_of_plane(s.section_plane);
     if (axis >= 0 && m.model_count != 0) {
         s.section_position = dragged_section_position(s.section_position, dx, dy,
                                                       {s.section_drag_step[0], s.section_drag_step[1]},
@@ -67,7 +68,7 @@ void drag_section(CZemriView& view, int32_t dx, int32_t dy)
 
 void CZemriView::compute_section_drag_steps()
 {
-    const int32_t axis = section_normal_axis(section.section_plane);
+    const int32_t axis = cut_axis_of_plane(section.section_plane);
     if (axis < 0 || !has_area(*this)) {
         return;
     }

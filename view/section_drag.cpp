@@ -12,20 +12,6 @@ float per_pixel(float decade, float v)
 
 } // namespace
 
-int32_t section_normal_axis(int32_t section_plane)
-{
-    switch (section_plane) {
-    case 1:
-        return 2;
-    case 2:
-        return 0;
-    case 3:
-        return 1;
-    default:
-        return -1;
-    }
-}
-
 std::array<float, 2> section_drag_steps(const glm::vec2& v, float decade)
 {
     if (v.x == 0.0f && v.y == 0.0f) {

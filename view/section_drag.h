@@ -8,9 +8,6 @@
 #include <array>
 #include <cstdint>
 
-// The world axis normal to a section plane: Z for 1 (XY), X for 2 (YZ), Y for 3 (ZX); -1 for none.
-int32_t section_normal_axis(int32_t section_plane);
-
 // Model units per pixel in x and in y, from the screen vector (dx, dy) of the normal axis whose
 // model length is `decade`. (0, 0) when the axis is seen end-on.
 std::array<float, 2> section_drag_steps(const glm::vec2& normal_axis_vector, float decade);

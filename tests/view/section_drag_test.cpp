@@ -48,14 +48,6 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(SectionNormalAxis, IsZForXyXForYzAndYForZx)
-{
-    EXPECT_EQ(section_normal_axis(1), 2);
-    EXPECT_EQ(section_normal_axis(2), 0);
-    EXPECT_EQ(section_normal_axis(3), 1);
-    EXPECT_EQ(section_normal_axis(0), -1);
-}
-
 struct DragCase {
     float position;
     int32_t dx;

@@ -7,6 +7,7 @@
 #include "app/view_window.h"
 #include "app/zemri_app.h"
 #include "tests/model/stl_fixtures.h"
+#include "view_pixels.h"
 #include "view/zemri_view.h"
 
 #include <QApplication>
@@ -29,25 +30,6 @@
 namespace {
 
 using stl_fixtures::add_facet;
-
-struct Rgb {
-    int r = 0;
-    int g = 0;
-    int b = 0;
-};
-
-std::ostream& operator<<(std::ostream& out, const Rgb& c)
-{
-    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-bool is_background(Rgb c) { return c.r > 245 && c.g > 245 && c.b > 245; }
-// The first palette colour (88, 144, 216), lit: blue above red, clearly not white or black.
-bool is_model_blue(Rgb c) { return c.b > c.r + 30 && c.b > 60 && !is_background(c); }
-// Red lit by the white lights: red far above green and blue.
-bool is_red(Rgb c) { return c.r > 200 && c.g < 110 && c.b < 110; }
-// Edges: a line colour, darker than the near-white fill around it.
-bool is_line(Rgb c) { return c.r < 200 && c.g < 220 && c.b < 240; }
 
 // A square of two facets in the plane z = 0, 10 wide, whose front faces +Z (toward the viewer) or -Z.
 std::vector<float> plate_facets(bool facing_viewer)
@@ -135,19 +117,7 @@ protected:
     Rgb pixel(int x, int y)
     {
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t* connection = x11->connection();
-        const auto window = static_cast<xcb_window_t>(app_->view_window()->winId());
-        xcb_get_image_cookie_t cookie =
-            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(x),
-                          static_cast<int16_t>(y), 1, 1, ~0u);
-        xcb_get_image_reply_t* reply = xcb_get_image_reply(connection, cookie, nullptr);
-        Rgb colour;
-        if (reply != nullptr && xcb_get_image_data_length(reply) >= 3) {
-            const uint8_t* data = xcb_get_image_data(reply);
-            colour = Rgb{data[2], data[1], data[0]};
-        }
-        std::free(reply);
-        return colour;
+        return window_pixel(x11->connection(), static_cast<xcb_window_t>(app_->view_window()->winId()), x, y);
     }
 
     // Waits until the pixel at (x, y) is of a class; the window shows a presented frame a moment later.

@@ -2,6 +2,8 @@
 // view's window, and a 3D mouse through the real libspnav and a fake daemon on a socket of the
 // test's own. The view draws with Vulkan on the virtual display with the validation layer on;
 // every test ends with the renderer torn down and no validation error reported.
+#include "program_window.h"
+
 #include "app/main_frame.h"
 #include "app/profile.h"
 #include "app/view_window.h"
@@ -13,7 +15,6 @@
 #include "view/navigation_maths.h"
 #include "view/standard_views.h"
 #include "view/zemri_view.h"
-#include "view_pixels.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -126,19 +127,6 @@ protected:
     CMainFrame& frame() { return *app_->frame(); }
     int width() { return view().nav.window_width; }
     int height() { return view().nav.window_height; }
-
-    bool wait_until(const std::function<bool()>& done, int timeout_ms = 20000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > timeout_ms) {
-                return false;
-            }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
-    }
 
     Rgb pixel(int x, int y)
     {

@@ -1,12 +1,29 @@
-// What the view's X window shows, read back pixel by pixel, and the colour classes the program's
-// tests look for.
+// Helpers of the tests of the running program: waiting while the event loop runs, what the view's
+// X window shows read back pixel by pixel, and the colour classes the tests look for.
 #pragma once
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <xcb/xcb.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
+
+// Runs the event loop until done() holds; false when timeout_ms passed first.
+inline bool wait_until(const std::function<bool()>& done, int timeout_ms = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeout_ms) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
 
 struct Rgb {
     int r = 0;

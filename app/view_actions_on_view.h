@@ -27,6 +27,8 @@ public:
     void rebuild_section() override;
     CommandSettings settings() override;
     void apply_display_settings(const CommandSettings& settings, const DisplayRebuilds& rebuilds) override;
+    void apply_3d_mouse_motion(const SpaceMouseSensor* sensor) override;
+    void fit_from_3d_mouse() override;
 
 private:
     CZemriView& view_;

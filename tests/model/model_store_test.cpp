@@ -63,6 +63,15 @@ TEST_F(ModelStore, StartsEmptyWithZeroedSectionFieldsAndFileKinds)
             EXPECT_EQ(fresh.model_palette[e][c], palette[e][c]);
 }
 
+TEST_F(ModelStore, TheNinthModelTakesTheFirstColourAgain)
+{
+    const int32_t entries[][2] = {{0, 0}, {7, 7}, {8, 0}, {9, 1}, {16, 0}, {kMaxModels - 1, 7}};
+    for (const auto& [model, entry] : entries) {
+        const std::span<const int32_t, 4> colour = store.model_colour(model);
+        EXPECT_EQ(colour.data(), store.model_palette[entry]) << "model " << model;
+    }
+}
+
 TEST_F(ModelStore, RefusesEmptyDuplicateAndUnreadablePathsLeavingTheStoreAsItWas)
 {
     const std::u16string first = write_binary("first.stl", one_facet(0));

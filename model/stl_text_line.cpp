@@ -276,7 +276,7 @@ bool parse_c_float_prefix(std::string_view token, float& value, size_t& consumed
     if (token.size() > kMaxTokenLength)
         token = token.substr(0, kMaxTokenLength);
     // Fast paths for the usual numbers; zero, subnormal and out-of-range results go to strtof_l,
-    // which decides whether the value is out of range exactly as stof does.
+    // which rounds them correctly and tells overflow apart.
     if (is_plain_decimal(token)) {
         if (fast_decimal(token, value, consumed))
             return true;
@@ -293,7 +293,9 @@ bool parse_c_float_prefix(std::string_view token, float& value, size_t& consumed
     errno = 0;
     value = strtof_l(text, &end, c_locale());
     consumed = static_cast<size_t>(end - text);
-    return end != text && errno != ERANGE;
+    // Underflow gives the nearest float (a subnormal or zero): a file written with the smallest
+    // floats reads back. Only a value beyond the float range is refused.
+    return end != text && !(errno == ERANGE && std::isinf(value));
 }
 
 bool parse_c_float(std::string_view token, float& value)

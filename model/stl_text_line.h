@@ -23,8 +23,9 @@ std::optional<glm::vec3> parse_vertex_line(const LinePiece& line);
 
 // The float that the longest leading part of token reads as in the "C" locale (decimal point,
 // optional sign and exponent, hexadecimal floats, infinities and NaN), as the standard stof gives
-// it; characters after that part are ignored. Empty when no leading part reads as a number or the
-// value is out of the float range (overflow, or underflow reported as out of range).
+// it; characters after that part are ignored. A value that underflows reads as the nearest float
+// (a subnormal or zero). Empty when no leading part reads as a number or the value lies beyond
+// the float range.
 std::optional<float> parse_c_float(std::string_view token);
 // The same, into value; false where the above is empty.
 bool parse_c_float(std::string_view token, float& value);

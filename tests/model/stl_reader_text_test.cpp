@@ -136,7 +136,8 @@ TEST_F(TextReader, LinePatternsAndNumberTexts)
         {"two numbers", facet_text("1 2"), std::nullopt},
         {"not a number", facet_text("1 2 abc"), std::nullopt},
         {"overflow", facet_text("1 2 1e39"), std::nullopt},
-        {"underflow", facet_text("1 2 1e-46"), std::nullopt},
+        {"underflow to zero and to subnormals", facet_text("1e-46 -1e-50 1.401298e-45", "1.175494e-38 1e-40 -0"),
+         {{0, -0.0f, 0x1p-149f, 1.175494e-38f, 1e-40f, -0.0f}}},
         {"NUL ends the line", facet_text(std::string("1 2", 3) + '\0' + " 3"), std::nullopt},
         {"Unicode spaces at the ends", "\u3000\u2003facet normal 1 2 3\u3000\n\u3000\n outer loop\n vertex 4 5 6\n"
                                        " vertex 1 0 0\n vertex 0 1 0\n endloop\n endfacet\n",

@@ -6,7 +6,11 @@
 #include "model/file_progress.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
+
+// The message of a file that cannot be read as STL.
+inline constexpr std::u16string_view kReadFailedMessage = u"STLファイルの読み込みに失敗しました。";
 
 // Most facets one file may hold.
 inline constexpr int64_t kMaxFileFacets = 150'000'000;

@@ -267,6 +267,36 @@ bool is_blank_line(const LinePiece& line)
     return start == line.narrow.size() || line.narrow[start] == 0;
 }
 
+namespace {
+
+template <class Unit>
+bool begins_with_ignoring_case(std::basic_string_view<Unit> text, std::string_view word)
+{
+    if (text.size() < word.size())
+        return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        const Unit unit = text[i];
+        const Unit lower = unit >= Unit('A') && unit <= Unit('Z') ? static_cast<Unit>(unit - Unit('A') + Unit('a')) : unit;
+        if (lower != static_cast<Unit>(word[i]))
+            return false;
+    }
+    return true;
+}
+
+template <class Unit>
+bool begins_with_solid(std::basic_string_view<Unit> text)
+{
+    text.remove_prefix(skip_leading_space(text));
+    return begins_with_ignoring_case(text, "solid") || begins_with_ignoring_case(text, "endsolid");
+}
+
+} // namespace
+
+bool begins_with_solid(const LinePiece& line)
+{
+    return line.is_wide ? begins_with_solid(line.wide) : begins_with_solid(line.narrow);
+}
+
 std::optional<glm::vec3> parse_facet_line(const LinePiece& line) { return parse_line(line, "facet", "normal"); }
 
 std::optional<glm::vec3> parse_vertex_line(const LinePiece& line) { return parse_line(line, "vertex", {}); }

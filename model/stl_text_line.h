@@ -13,6 +13,10 @@
 // Whether the piece holds nothing but white space.
 bool is_blank_line(const LinePiece& line);
 
+// Whether the piece, after its leading white space, begins with "solid" or "endsolid" in any mix
+// of case: a line that a text file holds around its facets.
+bool begins_with_solid(const LinePiece& line);
+
 // A facet line: tokens are passed over up to "facet", then up to "normal"; the next three tokens
 // are the normal x, y, z. Tokens after them are ignored. Empty when the line ends first or a
 // number does not convert.

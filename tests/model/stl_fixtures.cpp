@@ -183,9 +183,10 @@ std::string encode_text(std::string_view text, Encoding encoding, LineEnd line_e
     std::string lines;
     lines.reserve(text.size() + text.size() / 16);
     for (char c : text) {
-        if (c == '\n' && line_end == LineEnd::crlf)
+        if (c == '\n' && line_end != LineEnd::lf)
             lines.push_back('\r');
-        lines.push_back(c);
+        if (c != '\n' || line_end != LineEnd::cr)
+            lines.push_back(c);
     }
     switch (encoding) {
     case Encoding::plain:

@@ -126,13 +126,15 @@ bool read_text_stl(ModelSet& store, int32_t index, FILE* stream, TextEncoding en
 
     // reading pass
     LoadProgress progress(*store.ui, n);
-    if (!reserve_facet_arrays(store, n))
+    FacetRoom room(store);
+    if (!room.reserve(n))
         return false;
     if (!read_facets(store, lines, progress)) {
-        shrink_facet_arrays(store);
+        room.give_back();
         return false;
     }
     if (n == 0 && !holds_only_solid_lines(lines)) {
+        room.give_back();
         store.ui->show_message(kReadFailedMessage);
         return false;
     }

@@ -244,6 +244,14 @@ std::u16string TempDir::write(std::string_view name, std::string_view bytes) con
     return widen(full);
 }
 
+std::u16string sparse_binary_stl(const TempDir& dir, std::string_view name, uint32_t count)
+{
+    const std::u16string path = dir.write(name, binary_stl_head(count));
+    std::error_code error;
+    std::filesystem::resize_file(dir.file(name), kBinaryHeaderSize + 4 + 50 * uint64_t{count}, error);
+    return error ? std::u16string() : path;
+}
+
 std::u16string widen(std::string_view utf8)
 {
     auto wide = utf8_to_utf16(utf8);

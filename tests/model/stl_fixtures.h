@@ -72,6 +72,10 @@ private:
     std::string path_;
 };
 
+// A binary STL file in dir that declares `count` facets, grown to its full size as a sparse file;
+// its full path, or empty when the file system cannot make one.
+std::u16string sparse_binary_stl(const TempDir& dir, std::string_view name, uint32_t count);
+
 // UTF-16 form of a UTF-8 path (the store's path type). Aborts on malformed input (tests only).
 std::u16string widen(std::string_view utf8);
 

@@ -19,6 +19,9 @@ function(zemri_test)
     "ZEMRI_NONINTERACTIVE=1")
   if(T_LABEL STREQUAL "gpu" OR T_LABEL STREQUAL "gui")
     list(APPEND env "VK_ICD_FILENAMES=/usr/share/vulkan/icd.d/lvp_icd.x86_64.json")
+    if(ZEMRI_SANITIZE)
+      target_sources(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/keep_driver_loaded.cpp)
+    endif()
   endif()
   # The variables are put in front of each test's command by env: as a test property their list
   # would be split into separate properties on its way through the test discovery.

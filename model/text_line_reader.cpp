@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -84,8 +85,24 @@ LinePiece piece_of(std::u16string_view text) { return {{}, text, true}; }
 
 } // namespace
 
+namespace {
+
+// The read buffer's size: the block, or less for a file that the block would hold with room to
+// spare (a stream without a file keeps the block).
+size_t buffer_size(FILE* stream, size_t block_size)
+{
+    struct stat status {};
+    const int fd = fileno(stream);
+    if (fd >= 0 && fstat(fd, &status) == 0 && status.st_size >= 0 &&
+        static_cast<uint64_t>(status.st_size) < block_size / 2)
+        block_size = static_cast<size_t>(status.st_size) + kLookahead;
+    return std::max(block_size, kMinBlockSize) & ~size_t{1};
+}
+
+} // namespace
+
 LineReader::LineReader(FILE* stream, TextEncoding encoding, size_t block_size)
-    : stream_(stream), encoding_(encoding), capacity_(std::max(block_size, kMinBlockSize) & ~size_t{1}),
+    : stream_(stream), encoding_(encoding), capacity_(buffer_size(stream, block_size)),
       storage_(new char16_t[capacity_ / 2])
 {
 }

@@ -38,7 +38,8 @@ public:
     // Most units one read returns.
     static constexpr size_t kMaxPieceUnits = 255;
 
-    // The stream stays the caller's; block_size is the one read buffer (at least 4 KiB).
+    // The stream stays the caller's; block_size is the one read buffer (at least 4 KiB), or
+    // less when the stream's file is much smaller.
     LineReader(FILE* stream, TextEncoding encoding, size_t block_size = size_t{1} << 20);
 
     // Goes to the start of the file and past its byte-order mark. False when the stream cannot seek.

@@ -15,15 +15,36 @@ constexpr size_t kUtf16MarkSize = 2;
 constexpr size_t kLookahead = 1024;
 constexpr size_t kMinBlockSize = 4096;
 
-const char* find_unit(const char* p, size_t count, char unit)
+// The first unit equal to `unit` in [from, to) of p; `to` when there is none. Bytes are searched
+// with memchr; a UTF-16 unit below 0x100 is its low byte at an even offset with a zero byte
+// behind it (little-endian units).
+size_t find_unit(const char* p, size_t from, size_t to, char unit)
 {
-    return static_cast<const char*>(std::memchr(p, unit, count));
+    const auto* found = static_cast<const char*>(std::memchr(p + from, unit, to - from));
+    return found ? static_cast<size_t>(found - p) : to;
 }
 
-const char16_t* find_unit(const char16_t* p, size_t count, char16_t unit)
+size_t find_unit(const char16_t* p, size_t from, size_t to, char16_t unit)
 {
-    const char16_t* found = std::find(p, p + count, unit);
-    return found == p + count ? nullptr : found;
+    const auto* bytes = reinterpret_cast<const char*>(p);
+    for (size_t at = 2 * from; at < 2 * to;) {
+        const auto* found = static_cast<const char*>(std::memchr(bytes + at, unit, 2 * to - at));
+        if (found == nullptr)
+            break;
+        at = static_cast<size_t>(found - bytes);
+        if (at % 2 == 0 && found[1] == '\0')
+            return at / 2;
+        ++at;
+    }
+    return to;
+}
+
+// The first line feed or carriage return in [from, to) of p; `to` when there is none.
+template <class Unit>
+size_t first_line_end(const Unit* p, size_t from, size_t to)
+{
+    const size_t feed = find_unit(p, from, to, Unit('\n'));
+    return find_unit(p, from, feed, Unit('\r'));
 }
 
 // White space that separates tokens.
@@ -41,29 +62,15 @@ template <class Unit>
 bool whole_line(const Unit* p, size_t available, size_t& text_length, size_t& line_length)
 {
     const size_t window = std::min(available, LineReader::kMaxPieceUnits + 1);
-    const Unit* feed = find_unit(p, window, Unit('\n'));
-    const size_t before_feed = feed ? static_cast<size_t>(feed - p) : window;
-    size_t from = 0;
-    size_t end = before_feed; // where the line end starts
-    size_t end_length = feed ? 1 : 0;
-    while (from < before_feed) {
-        const Unit* found = find_unit(p + from, before_feed - from, Unit('\r'));
-        if (!found)
-            break;
-        const size_t i = static_cast<size_t>(found - p);
-        if (i + 1 < available && p[i + 1] == Unit('\r')) {
-            from = i + 1; // a carriage return before another stays in the line
-            continue;
-        }
-        end = i;
-        end_length = i + 1 < available && p[i + 1] == Unit('\n') ? 2 : 1;
-        break;
+    for (size_t i = first_line_end(p, 0, window); i < window; i = first_line_end(p, i + 1, window)) {
+        const bool followed = i + 1 < available;
+        if (p[i] == Unit('\r') && followed && p[i + 1] == Unit('\r'))
+            continue; // a carriage return before another stays in the line
+        text_length = i;
+        line_length = i + (p[i] == Unit('\r') && followed && p[i + 1] == Unit('\n') ? 2 : 1);
+        return text_length + 1 <= LineReader::kMaxPieceUnits;
     }
-    if (end_length == 0)
-        return false;
-    text_length = end;
-    line_length = end + end_length;
-    return text_length + 1 <= LineReader::kMaxPieceUnits;
+    return false;
 }
 
 // Units of a piece cut from a line longer than a piece, of which `available` units follow p (more

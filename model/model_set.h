@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,8 @@ struct ModelSet {
 
     // Facet position of the first facet of a model: the facet counts of the models before it.
     int64_t first_facet(int32_t model_index) const;
+    // The palette entry a model is drawn in: the eight colours repeat from the ninth model on.
+    std::span<const int32_t, 4> model_colour(int32_t model_index) const { return model_palette[model_index & 7]; }
 
     // ---- fields ----
     int32_t model_count;

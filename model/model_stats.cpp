@@ -1,5 +1,9 @@
 // Per-model box, surface area and enclosed volume, and the two boxes around all models. Boxes are
 // single precision; area and volume are accumulated in double and stored as float.
+//
+// The volume comes from the vertex positions alone: the signed sum of p0 . (p1 x p2) / 6 over the
+// facets in the winding order of the file, taken as a magnitude. The normals stored in a file
+// are often zero or unrelated to their facets, so they take no part in it.
 #include "model/model_set.h"
 
 #include <cfloat>
@@ -48,6 +52,17 @@ glm::dvec3 difference(glm::vec3 a, glm::vec3 b)
 
 double dot(glm::dvec3 a, glm::dvec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
+glm::dvec3 widened(glm::vec3 v) { return {v.x, v.y, v.z}; }
+
+// p0 . (p1 x p2): six times the signed volume of the tetrahedron of the facet and the origin.
+double triple_product(glm::vec3 p0, glm::vec3 p1, glm::vec3 p2)
+{
+    const glm::dvec3 a = widened(p1);
+    const glm::dvec3 b = widened(p2);
+    const glm::dvec3 cross{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    return dot(widened(p0), cross);
+}
+
 } // namespace
 
 void ModelSet::compute_model_stats(int32_t index)
@@ -74,25 +89,25 @@ void ModelSet::compute_model_stats(int32_t index)
     model_box_size[index] = size;
     model_box_centre[index] = size * 0.5f + min;
 
-    // area and volume: sum of (point on facet . stored normal) x facet area, over 3
+    // area, and six times the signed volume; facets without area add to neither
     double area = 0.0;
-    double volume = 0.0;
+    double six_volume = 0.0;
     for (int64_t f = 0; f < n; ++f) {
         const float* facet = facets + kFloatsPerFacet * f;
         const glm::vec3 p0 = position_at(facet, 0);
-        const glm::vec3 normal{facet[3], facet[4], facet[5]};
-        const glm::dvec3 a = difference(position_at(facet, 2), p0);
-        const glm::dvec3 b = difference(position_at(facet, 1), p0);
+        const glm::vec3 p1 = position_at(facet, 1);
+        const glm::vec3 p2 = position_at(facet, 2);
+        const glm::dvec3 a = difference(p2, p0);
+        const glm::dvec3 b = difference(p1, p0);
         const double ab = dot(a, b);
         const double q = dot(a, a) * dot(b, b) - ab * ab; // squared length of a x b
         if (q > 0.0) {
-            const double h = std::sqrt(q) * 0.5;
-            const float d = (p0.y * normal.y + p0.x * normal.x) + p0.z * normal.z;
-            area += h;
-            volume += static_cast<double>(d) * h;
+            area += std::sqrt(q) * 0.5;
+            six_volume += triple_product(p0, p1, p2);
         }
     }
-    volume = volume > 0.0 ? volume / 3.0 : 0.0;
+    // A model wound inside out encloses the same volume.
+    double volume = std::fabs(six_volume) / 6.0;
     if (n < 4)
         volume = 0.0;
     model_area[index] = static_cast<float>(area);

@@ -4,6 +4,7 @@
 #include "model/stl_kind.h"
 
 #include "model/narrow_path.h"
+#include "model/stl_read_common.h"
 
 #include <cstdio>
 #include <memory>
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr std::u16string_view kReadFailedMessage = u"STLファイルの読み込みに失敗しました。";
 // The narrow path with its terminator must fit this many bytes.
 constexpr size_t kMaxNarrowPathBytes = 512;
 

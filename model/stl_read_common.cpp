@@ -67,45 +67,62 @@ void append(std::vector<float>& array, const float* begin, size_t count) { array
 
 } // namespace
 
-bool reserve_facet_arrays(ModelSet& store, int64_t new_facets)
+namespace {
+
+// The five arrays with their floats per facet, in one order.
+template <class Store>
+auto facet_arrays(Store& store)
 {
-    const int64_t loaded = store.total_facet_count;
-    const int64_t total = loaded + new_facets;
+    return std::array{std::pair{&store.vertices, kFloatsPerFacet},
+                      std::pair{&store.pick_colour_a, kPickFloatsPerFacet},
+                      std::pair{&store.pick_colour_b, kPickFloatsPerFacet},
+                      std::pair{&store.section_pick_colour_a, kSectionPickFloatsPerFacet},
+                      std::pair{&store.section_pick_colour_b, kSectionPickFloatsPerFacet}};
+}
+
+} // namespace
+
+FacetRoom::FacetRoom(ModelSet& store) : store_(store)
+{
+    const auto arrays = facet_arrays(store_);
+    for (size_t i = 0; i < arrays.size(); ++i)
+        capacity_before_[i] = arrays[i].first->capacity();
+}
+
+bool FacetRoom::reserve(int64_t new_facets)
+{
+    const int64_t loaded = store_.total_facet_count;
     try {
-        reserve_exactly(store.vertices, floats_for(loaded, kFloatsPerFacet), floats_for(total, kFloatsPerFacet));
-        reserve_exactly(store.pick_colour_a, floats_for(loaded, kPickFloatsPerFacet), floats_for(total, kPickFloatsPerFacet));
-        reserve_exactly(store.pick_colour_b, floats_for(loaded, kPickFloatsPerFacet), floats_for(total, kPickFloatsPerFacet));
-        reserve_exactly(store.section_pick_colour_a, floats_for(loaded, kSectionPickFloatsPerFacet),
-                        floats_for(total, kSectionPickFloatsPerFacet));
-        reserve_exactly(store.section_pick_colour_b, floats_for(loaded, kSectionPickFloatsPerFacet),
-                        floats_for(total, kSectionPickFloatsPerFacet));
+        for (const auto& [array, per_facet] : facet_arrays(store_))
+            reserve_exactly(*array, floats_for(loaded, per_facet), floats_for(loaded + new_facets, per_facet));
     } catch (const std::bad_alloc&) {
+        give_back();
         return false;
     } catch (const std::length_error&) {
+        give_back();
         return false;
     }
     return true;
+}
+
+void FacetRoom::give_back()
+{
+    const int64_t loaded = store_.total_facet_count;
+    const auto arrays = facet_arrays(store_);
+    for (size_t i = 0; i < arrays.size(); ++i) {
+        std::vector<float>& array = *arrays[i].first;
+        array.resize(floats_for(loaded, arrays[i].second));
+        if (array.capacity() > capacity_before_[i])
+            array.shrink_to_fit();
+    }
 }
 
 void prepare_facet_pages(ModelSet& store, int64_t facets)
 {
     if (facets <= 0)
         return;
-    prepare_room(store.vertices, floats_for(facets, kFloatsPerFacet));
-    prepare_room(store.pick_colour_a, floats_for(facets, kPickFloatsPerFacet));
-    prepare_room(store.pick_colour_b, floats_for(facets, kPickFloatsPerFacet));
-    prepare_room(store.section_pick_colour_a, floats_for(facets, kSectionPickFloatsPerFacet));
-    prepare_room(store.section_pick_colour_b, floats_for(facets, kSectionPickFloatsPerFacet));
-}
-
-void shrink_facet_arrays(ModelSet& store)
-{
-    const int64_t total = store.total_facet_count;
-    store.vertices.resize(floats_for(total, kFloatsPerFacet));
-    store.pick_colour_a.resize(floats_for(total, kPickFloatsPerFacet));
-    store.pick_colour_b.resize(floats_for(total, kPickFloatsPerFacet));
-    store.section_pick_colour_a.resize(floats_for(total, kSectionPickFloatsPerFacet));
-    store.section_pick_colour_b.resize(floats_for(total, kSectionPickFloatsPerFacet));
+    for (const auto& [array, per_facet] : facet_arrays(store))
+        prepare_room(*array, floats_for(facets, per_facet));
 }
 
 FacetAppender::FacetAppender(ModelSet& store) : store_(store), staged_(kStagedFloats) {}

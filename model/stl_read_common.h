@@ -5,8 +5,13 @@
 #include "model/model_set.h"
 #include "model/file_progress.h"
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
+
+// The message of a file that cannot be read as STL.
+inline constexpr std::u16string_view kReadFailedMessage = u"STLファイルの読み込みに失敗しました。";
 
 // Most facets one file may hold.
 inline constexpr int64_t kMaxFileFacets = 150'000'000;
@@ -18,20 +23,29 @@ inline constexpr int64_t kMaxStoreFacets = INT32_MAX / kFloatsPerFacet;
 // file and 119,304,647 for all models together.
 bool facet_count_fits(int64_t stored_facets, int64_t new_facets);
 
-// Makes room in `vertices` and the four pick-colour arrays for new_facets facets behind the
-// store.total_facet_count facets of the loaded models: each array is cut to the loaded models and
-// its capacity reserved at the exact final size, so that appending never reallocates. False, with
-// every array's contents as they were, when memory runs out.
-bool reserve_facet_arrays(ModelSet& store, int64_t new_facets);
+// Room in `vertices` and the four pick-colour arrays for the facets of the file being read, behind
+// the store.total_facet_count facets of the loaded models.
+class FacetRoom {
+public:
+    // Remembers what the arrays hold before the read.
+    explicit FacetRoom(ModelSet& store);
+    // Cuts each array to the loaded models and reserves its capacity at the exact final size, so
+    // that appending never reallocates. False, with every array as it was, when memory runs out.
+    bool reserve(int64_t new_facets);
+    // After a refused read: cuts the arrays back to the loaded models and returns the memory the
+    // read reserved beyond what the arrays held before it.
+    void give_back();
+
+private:
+    ModelSet& store_;
+    std::array<size_t, 5> capacity_before_;
+};
 
 // Has the pages of the next `facets` facets of every array (within the reserved room) made present
 // ahead of the reader, several threads at a time: a large model's page faults then do not all fall
 // on the reading loop. Contents and sizes do not change. Callers pass only facets the file can
 // really hold, so that a count promising more than the file never commits that memory.
 void prepare_facet_pages(ModelSet& store, int64_t facets);
-
-// Cuts the arrays back to store.total_facet_count facets (after a failed read), keeping capacity.
-void shrink_facet_arrays(ModelSet& store);
 
 // Appends facets and their pick colours to the store's arrays through a small staging buffer.
 class FacetAppender {

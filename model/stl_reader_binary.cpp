@@ -59,7 +59,8 @@ bool ModelSet::read_stl_binary(int32_t index, FILE* stream)
         return false;
 
     LoadProgress progress(*ui, n);
-    if (!reserve_facet_arrays(*this, n))
+    FacetRoom room(*this);
+    if (!room.reserve(n))
         return false;
     prepare_facet_pages(*this, std::min(n, records_left(stream)));
 
@@ -70,7 +71,7 @@ bool ModelSet::read_stl_binary(int32_t index, FILE* stream)
         progress.begin_block(b);
         const size_t records = static_cast<size_t>(progress.facets_in_block(b));
         if (std::fread(block.data(), kBinaryStlRecordSize, records, stream) != records) {
-            shrink_facet_arrays(*this);
+            room.give_back();
             return false;
         }
         for (size_t r = 0; r < records; ++r)

@@ -9,7 +9,9 @@
 //   endloop / endfacet              skipped
 //   endsolid name                   must exist after the last facet; its content is ignored
 // Blank lines after the first are passed over. A file that breaks the pattern fails the read with
-// the store as it was; no failure shows a message.
+// the store as it was, without a message. A file that yields no facet but holds other lines than
+// blank ones, "solid" and "endsolid" is no model either (binary bytes behind a text head): it is
+// refused with the read-failure message.
 #include "model/stl_read_common.h"
 #include "model/stl_text_line.h"
 #include "model/text_line_reader.h"
@@ -88,6 +90,27 @@ bool read_facets(ModelSet& store, LineReader& lines, LoadProgress& progress)
     return next_filled_line(lines, line); // "endsolid"
 }
 
+// Whether every line after the first is blank or begins with "solid" or "endsolid": what a file
+// without facets may hold. A file of other lines but too few for a facet is no model.
+bool holds_only_solid_lines(LineReader& lines)
+{
+    if (!lines.start())
+        return false;
+    LinePiece piece;
+    bool first_line = true;
+    bool line_start = true;
+    bool named_line = false; // the line's first piece is the first line or begins with a keyword
+    while (lines.next(piece)) {
+        if (line_start)
+            named_line = first_line || begins_with_solid(piece);
+        if (!named_line && !is_blank_line(piece) && !begins_with_solid(piece))
+            return false;
+        line_start = piece.ends_line;
+        first_line = first_line && !piece.ends_line;
+    }
+    return true;
+}
+
 bool read_text_stl(ModelSet& store, int32_t index, FILE* stream, TextEncoding encoding)
 {
     LineReader lines(stream, encoding);
@@ -103,10 +126,16 @@ bool read_text_stl(ModelSet& store, int32_t index, FILE* stream, TextEncoding en
 
     // reading pass
     LoadProgress progress(*store.ui, n);
-    if (!reserve_facet_arrays(store, n))
+    FacetRoom room(store);
+    if (!room.reserve(n))
         return false;
     if (!read_facets(store, lines, progress)) {
-        shrink_facet_arrays(store);
+        room.give_back();
+        return false;
+    }
+    if (n == 0 && !holds_only_solid_lines(lines)) {
+        room.give_back();
+        store.ui->show_message(kReadFailedMessage);
         return false;
     }
     return true;

@@ -267,6 +267,36 @@ bool is_blank_line(const LinePiece& line)
     return start == line.narrow.size() || line.narrow[start] == 0;
 }
 
+namespace {
+
+template <class Unit>
+bool begins_with_ignoring_case(std::basic_string_view<Unit> text, std::string_view word)
+{
+    if (text.size() < word.size())
+        return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        const Unit unit = text[i];
+        const Unit lower = unit >= Unit('A') && unit <= Unit('Z') ? static_cast<Unit>(unit - Unit('A') + Unit('a')) : unit;
+        if (lower != static_cast<Unit>(word[i]))
+            return false;
+    }
+    return true;
+}
+
+template <class Unit>
+bool begins_with_solid(std::basic_string_view<Unit> text)
+{
+    text.remove_prefix(skip_leading_space(text));
+    return begins_with_ignoring_case(text, "solid") || begins_with_ignoring_case(text, "endsolid");
+}
+
+} // namespace
+
+bool begins_with_solid(const LinePiece& line)
+{
+    return line.is_wide ? begins_with_solid(line.wide) : begins_with_solid(line.narrow);
+}
+
 std::optional<glm::vec3> parse_facet_line(const LinePiece& line) { return parse_line(line, "facet", "normal"); }
 
 std::optional<glm::vec3> parse_vertex_line(const LinePiece& line) { return parse_line(line, "vertex", {}); }
@@ -276,7 +306,7 @@ bool parse_c_float_prefix(std::string_view token, float& value, size_t& consumed
     if (token.size() > kMaxTokenLength)
         token = token.substr(0, kMaxTokenLength);
     // Fast paths for the usual numbers; zero, subnormal and out-of-range results go to strtof_l,
-    // which decides whether the value is out of range exactly as stof does.
+    // which rounds them correctly and tells overflow apart.
     if (is_plain_decimal(token)) {
         if (fast_decimal(token, value, consumed))
             return true;
@@ -293,7 +323,9 @@ bool parse_c_float_prefix(std::string_view token, float& value, size_t& consumed
     errno = 0;
     value = strtof_l(text, &end, c_locale());
     consumed = static_cast<size_t>(end - text);
-    return end != text && errno != ERANGE;
+    // Underflow gives the nearest float (a subnormal or zero): a file written with the smallest
+    // floats reads back. Only a value beyond the float range is refused.
+    return end != text && !(errno == ERANGE && std::isinf(value));
 }
 
 bool parse_c_float(std::string_view token, float& value)

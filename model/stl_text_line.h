@@ -13,6 +13,10 @@
 // Whether the piece holds nothing but white space.
 bool is_blank_line(const LinePiece& line);
 
+// Whether the piece, after its leading white space, begins with "solid" or "endsolid" in any mix
+// of case: a line that a text file holds around its facets.
+bool begins_with_solid(const LinePiece& line);
+
 // A facet line: tokens are passed over up to "facet", then up to "normal"; the next three tokens
 // are the normal x, y, z. Tokens after them are ignored. Empty when the line ends first or a
 // number does not convert.
@@ -23,8 +27,9 @@ std::optional<glm::vec3> parse_vertex_line(const LinePiece& line);
 
 // The float that the longest leading part of token reads as in the "C" locale (decimal point,
 // optional sign and exponent, hexadecimal floats, infinities and NaN), as the standard stof gives
-// it; characters after that part are ignored. Empty when no leading part reads as a number or the
-// value is out of the float range (overflow, or underflow reported as out of range).
+// it; characters after that part are ignored. A value that underflows reads as the nearest float
+// (a subnormal or zero). Empty when no leading part reads as a number or the value lies beyond
+// the float range.
 std::optional<float> parse_c_float(std::string_view token);
 // The same, into value; false where the above is empty.
 bool parse_c_float(std::string_view token, float& value);

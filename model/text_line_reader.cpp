@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -14,28 +15,76 @@ constexpr size_t kUtf16MarkSize = 2;
 constexpr size_t kLookahead = 1024;
 constexpr size_t kMinBlockSize = 4096;
 
-const char* find_line_feed(const char* p, size_t count) { return static_cast<const char*>(std::memchr(p, '\n', count)); }
-
-const char16_t* find_line_feed(const char16_t* p, size_t count)
+// The first unit equal to `unit` in [from, to) of p; `to` when there is none. Bytes are searched
+// with memchr; a UTF-16 unit below 0x100 is its low byte at an even offset with a zero byte
+// behind it (little-endian units).
+size_t find_unit(const char* p, size_t from, size_t to, char unit)
 {
-    const char16_t* found = std::find(p, p + count, u'\n');
-    return found == p + count ? nullptr : found;
+    const auto* found = static_cast<const char*>(std::memchr(p + from, unit, to - from));
+    return found ? static_cast<size_t>(found - p) : to;
 }
 
-// Whether the line at p arrives whole in one read: its line feed lies within the next 256 units
-// and the line, a carriage return right before the line feed not counted, takes at most 255
-// units with its line feed. Gives the length of its text and the units it takes through the line
-// feed.
+size_t find_unit(const char16_t* p, size_t from, size_t to, char16_t unit)
+{
+    const auto* bytes = reinterpret_cast<const char*>(p);
+    for (size_t at = 2 * from; at < 2 * to;) {
+        const auto* found = static_cast<const char*>(std::memchr(bytes + at, unit, 2 * to - at));
+        if (found == nullptr)
+            break;
+        at = static_cast<size_t>(found - bytes);
+        if (at % 2 == 0 && found[1] == '\0')
+            return at / 2;
+        ++at;
+    }
+    return to;
+}
+
+// The first line feed or carriage return in [from, to) of p; `to` when there is none.
+template <class Unit>
+size_t first_line_end(const Unit* p, size_t from, size_t to)
+{
+    const size_t feed = find_unit(p, from, to, Unit('\n'));
+    return find_unit(p, from, feed, Unit('\r'));
+}
+
+// White space that separates tokens.
+template <class Unit>
+bool is_token_space(Unit unit)
+{
+    return unit == Unit(' ') || (unit >= Unit('\t') && unit <= Unit('\r'));
+}
+
+// Whether the line at p arrives whole in one read: its line end starts within the next 256 units
+// and the line takes at most 255 units with its line end (a carriage return dropped before a line
+// feed not counted). Gives the length of its text and the units it takes through its line end.
+// `available` units follow p; fewer than the lookahead only at the end of the file.
 template <class Unit>
 bool whole_line(const Unit* p, size_t available, size_t& text_length, size_t& line_length)
 {
-    const Unit* found = find_line_feed(p, std::min(available, LineReader::kMaxPieceUnits + 1));
-    if (!found)
-        return false;
-    const size_t length = static_cast<size_t>(found - p);
-    text_length = length - (length > 0 && p[length - 1] == Unit('\r') ? 1 : 0);
-    line_length = length + 1;
-    return text_length + 1 <= LineReader::kMaxPieceUnits;
+    const size_t window = std::min(available, LineReader::kMaxPieceUnits + 1);
+    for (size_t i = first_line_end(p, 0, window); i < window; i = first_line_end(p, i + 1, window)) {
+        const bool followed = i + 1 < available;
+        if (p[i] == Unit('\r') && followed && p[i + 1] == Unit('\r'))
+            continue; // a carriage return before another stays in the line
+        text_length = i;
+        line_length = i + (p[i] == Unit('\r') && followed && p[i + 1] == Unit('\n') ? 2 : 1);
+        return text_length + 1 <= LineReader::kMaxPieceUnits;
+    }
+    return false;
+}
+
+// Units of a piece cut from a line longer than a piece, of which `available` units follow p (more
+// than one piece): 255, or fewer so that the piece ends before a token the cut would split.
+template <class Unit>
+size_t cut_length(const Unit* p, size_t available)
+{
+    size_t length = std::min(available, LineReader::kMaxPieceUnits);
+    if (length == available || is_token_space(p[length - 1]) || is_token_space(p[length]))
+        return length;
+    size_t start = length;
+    while (start > 0 && !is_token_space(p[start - 1]))
+        --start;
+    return start > 0 ? start : length;
 }
 
 LinePiece piece_of(std::string_view text) { return {text, {}, false}; }
@@ -43,8 +92,24 @@ LinePiece piece_of(std::u16string_view text) { return {{}, text, true}; }
 
 } // namespace
 
+namespace {
+
+// The read buffer's size: the block, or less for a file that the block would hold with room to
+// spare (a stream without a file keeps the block).
+size_t buffer_size(FILE* stream, size_t block_size)
+{
+    struct stat status {};
+    const int fd = fileno(stream);
+    if (fd >= 0 && fstat(fd, &status) == 0 && status.st_size >= 0 &&
+        static_cast<uint64_t>(status.st_size) < block_size / 2)
+        block_size = static_cast<size_t>(status.st_size) + kLookahead;
+    return std::max(block_size, kMinBlockSize) & ~size_t{1};
+}
+
+} // namespace
+
 LineReader::LineReader(FILE* stream, TextEncoding encoding, size_t block_size)
-    : stream_(stream), encoding_(encoding), capacity_(std::max(block_size, kMinBlockSize) & ~size_t{1}),
+    : stream_(stream), encoding_(encoding), capacity_(buffer_size(stream, block_size)),
       storage_(new char16_t[capacity_ / 2])
 {
 }
@@ -100,7 +165,7 @@ bool LineReader::next(LinePiece& piece)
     return false;
 }
 
-// Narrow bytes or UTF-16 units: a whole line, or else the next 255 units of a longer one.
+// Narrow bytes or UTF-16 units: a whole line, or else the next piece of a longer one.
 template <class Unit>
 bool LineReader::next_units(LinePiece& piece)
 {
@@ -110,9 +175,11 @@ bool LineReader::next_units(LinePiece& piece)
     const size_t available = (end_ - pos_) / sizeof(Unit);
     size_t text_length;
     size_t line_length;
-    if (!whole_line(p, available, text_length, line_length))
-        text_length = line_length = std::min(available, kMaxPieceUnits);
+    const bool whole = whole_line(p, available, text_length, line_length);
+    if (!whole)
+        text_length = line_length = cut_length(p, available);
     piece = piece_of(std::basic_string_view<Unit>(p, text_length));
+    piece.ends_line = whole || line_length == available;
     pos_ += sizeof(Unit) * line_length;
     return true;
 }
@@ -135,43 +202,59 @@ bool LineReader::next_utf8(LinePiece& piece)
     return decode_utf8_piece(piece);
 }
 
-// Decodes up to 255 UTF-16 units of a long line; malformed bytes become U+FFFD one by one.
+// Decodes the next piece of a long line, up to 255 UTF-16 units; malformed bytes become U+FFFD
+// one by one.
 bool LineReader::decode_utf8_piece(LinePiece& piece)
 {
     const char* data = bytes();
     size_t q = pos_;
     size_t units = 0;
+    bool line_ended = false;
     if (pending_low_ != 0) {
+        decoded_at_[units] = q;
         decoded_[units++] = pending_low_;
         pending_low_ = 0;
     }
     while (units < kMaxPieceUnits && q < end_) {
-        if (data[q] == '\n') {
-            ++q;
+        if (data[q] == '\n' || (data[q] == '\r' && (q + 1 == end_ || data[q + 1] != '\r'))) {
+            // a line feed, a carriage return before one, or a carriage return ending the line itself
+            q += data[q] == '\r' && q + 1 < end_ && data[q + 1] == '\n' ? 2 : 1;
+            line_ended = true;
             break;
         }
-        if (data[q] == '\r' && q + 1 < end_ && data[q + 1] == '\n') {
-            ++q;
-            continue;
-        }
         const Utf8Char c = decode_utf8(std::string_view(data + q, end_ - q));
+        decoded_at_[units] = q;
         q += c.length;
         if (c.code_point >= 0x10000) {
             const char32_t v = c.code_point - 0x10000;
             decoded_[units++] = static_cast<char16_t>(0xD800 + (v >> 10));
             const char16_t low = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
-            if (units == kMaxPieceUnits)
+            if (units == kMaxPieceUnits) {
                 pending_low_ = low;
-            else
+            } else {
+                decoded_at_[units] = q;
                 decoded_[units++] = low;
+            }
         } else {
             decoded_[units++] = static_cast<char16_t>(c.code_point);
         }
     }
     if (units == 0 && q == pos_)
         return false;
+    // A piece cut inside a token ends before that token, unless the token fills the piece.
+    if (!line_ended && units == kMaxPieceUnits && !is_token_space(decoded_[units - 1]) &&
+        (pending_low_ != 0 || (q < end_ && !is_token_space(data[q])))) {
+        size_t start = units;
+        while (start > 0 && !is_token_space(decoded_[start - 1]))
+            --start;
+        if (start > 0) {
+            units = start;
+            q = decoded_at_[start];
+            pending_low_ = 0;
+        }
+    }
     pos_ = q;
-    piece = {{}, std::u16string_view(decoded_, units), true};
+    piece = {{}, std::u16string_view(decoded_, units), true, line_ended || q == end_};
     return true;
 }
 

@@ -1,8 +1,17 @@
 // Line reader of the text STL readers. It reads a file in large blocks and hands out lines the way
-// a 256-unit line buffer does: a read returns at most 255 units and stops after a line feed, so
+// a 256-unit line buffer does: a read returns at most 255 units and stops after a line end, so
 // that a longer line arrives in pieces and each piece counts as a line. Units are bytes for the
 // narrow encoding and UTF-16 code units for the two encodings with byte-order mark. The mark is
-// skipped and a carriage return right before a line feed is dropped before units are counted.
+// skipped.
+//
+// Line ends: a line feed; a carriage return right before a line feed is dropped first, as text
+// mode does. A carriage return followed by neither (or by the end of the file) ends a line by
+// itself, as older tools write them; one followed by another carriage return stays in the line,
+// so that lines ended by CR CR LF read as they always have.
+//
+// A piece of a long line never ends inside a token (a run of units other than blank, tab, line
+// feed, vertical tab, form feed and carriage return): it ends before that token, which starts the
+// next piece, so that no number is read cut short. Only a token of 255 units or more is cut.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +29,8 @@ struct LinePiece {
     std::string_view narrow;
     std::u16string_view wide;
     bool is_wide = false;
+    // Whether the piece is the last of its line (false when the line goes on in the next piece).
+    bool ends_line = true;
 };
 
 class LineReader {
@@ -27,7 +38,8 @@ public:
     // Most units one read returns.
     static constexpr size_t kMaxPieceUnits = 255;
 
-    // The stream stays the caller's; block_size is the one read buffer (at least 4 KiB).
+    // The stream stays the caller's; block_size is the one read buffer (at least 4 KiB), or
+    // less when the stream's file is much smaller.
     LineReader(FILE* stream, TextEncoding encoding, size_t block_size = size_t{1} << 20);
 
     // Goes to the start of the file and past its byte-order mark. False when the stream cannot seek.
@@ -54,5 +66,6 @@ private:
     size_t end_ = 0;                       // end of the bytes read
     bool at_end_ = false;                  // no more bytes to read
     char16_t decoded_[kMaxPieceUnits];     // units of a decoded UTF-8 piece
+    size_t decoded_at_[kMaxPieceUnits];    // the byte where each of those units starts
     char16_t pending_low_ = 0;             // second half of a surrogate pair split between pieces
 };

@@ -105,8 +105,9 @@ void CZemriView::vk_init_stb_font(const uint8_t* bitmap, int32_t width, int32_t 
     vkQueueSubmit(r.graphics_queue, 1, &submit, VK_NULL_HANDLE);
     vkQueueWaitIdle(r.graphics_queue);
     vkFreeCommandBuffers(device, pool, 1, &cmd);
-    vkFreeMemory(device, staging_memory, nullptr);
+    // The buffer goes before the memory bound to it.
     vkDestroyBuffer(device, staging, nullptr);
+    vkFreeMemory(device, staging_memory, nullptr);
     vkDestroyCommandPool(device, pool, nullptr);
 
     VkImageViewCreateInfo view_info{};

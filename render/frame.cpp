@@ -14,14 +14,6 @@
 
 namespace {
 
-// The fatal path for a device that stopped working or whose work does not finish. Its message box runs an event loop; the paints
-// it delivers must not draw with the broken device, so they are held back.
-void end_on_lost_device(CZemriView& view)
-{
-    view.painting = true;
-    view.fatal(fatal_messages::device_lost);
-}
-
 bool acquired(VkResult result)
 {
     return result == VK_SUCCESS || result == VK_SUBOPTIMAL_KHR;
@@ -60,12 +52,25 @@ void return_model_buffers(VertexBufferTable& table, const HeldModelBuffers& held
 
 } // namespace
 
+void CZemriView::end_on_lost_device()
+{
+    // The message box runs an event loop; the paints it delivers must not draw with the broken
+    // device, so they are held back.
+    painting = true;
+    fatal(fatal_messages::device_lost);
+}
+
 bool CZemriView::wait_for_fence(VkFence fence)
 {
-    if (vkWaitForFences(renderer.device, 1, &fence, VK_TRUE, renderer.fence_wait_nanoseconds) == VK_SUCCESS) {
+    // A slow frame is no lost device: a wait that times out is repeated.
+    VkResult result;
+    do {
+        result = renderer.vkWaitForFences(renderer.device, 1, &fence, VK_TRUE, renderer.fence_wait_nanoseconds);
+    } while (result == VK_TIMEOUT);
+    if (result == VK_SUCCESS) {
         return true;
     }
-    end_on_lost_device(*this);
+    end_on_lost_device();
     return false;
 }
 
@@ -130,17 +135,13 @@ void CZemriView::ReDraw()
         return;
     }
     const int32_t slot = r.frame_index;
-    VkResult waited = vkWaitForFences(r.device, 1, &r.frame_fences[slot], VK_TRUE, r.fence_wait_nanoseconds);
-    if (waited == VK_ERROR_DEVICE_LOST) {
-        return end_on_lost_device(*this);
-    }
-    if (waited != VK_SUCCESS) {
-        return; // the slot is still busy: no frame this time
+    if (!wait_for_fence(r.frame_fences[slot])) {
+        return;
     }
 
     const VkResult acquire = acquire_next_image();
     if (acquire == VK_ERROR_DEVICE_LOST) {
-        return end_on_lost_device(*this);
+        return end_on_lost_device();
     }
     if (!acquired(acquire) || !commands_recorded || r.current_image >= r.swapchain_images.size()) {
         return; // the frame is abandoned; the slot's fence stays signalled
@@ -160,7 +161,7 @@ void CZemriView::ReDraw()
     submit.pSignalSemaphores = &r.draw_complete[slot];
     // A submission that fails leaves the fence unsignalled for good: no later frame could be drawn.
     if (vkQueueSubmit(r.graphics_queue, 1, &submit, r.frame_fences[slot]) != VK_SUCCESS) {
-        return end_on_lost_device(*this);
+        return end_on_lost_device();
     }
     r.depth.drawn = true;
 
@@ -181,7 +182,7 @@ void CZemriView::ReDraw()
         recover_lost_surface();
         ReSize(0);
     } else if (presented == VK_ERROR_DEVICE_LOST) {
-        return end_on_lost_device(*this);
+        return end_on_lost_device();
     }
     trace(TraceArrow::leave, u"5-1", u"ReDraw", u"再描画");
 }
@@ -203,7 +204,7 @@ void CZemriView::ReDraw_pick_file()
     submit.commandBufferCount = 1;
     submit.pCommandBuffers = &r.pick_cmd;
     if (vkQueueSubmit(r.graphics_queue, 1, &submit, r.pick_fence) != VK_SUCCESS) {
-        return end_on_lost_device(*this);
+        return end_on_lost_device();
     }
     r.depth.drawn = true;
     r.select_image.drawn = true;

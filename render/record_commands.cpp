@@ -89,8 +89,7 @@ void CZemriView::record_model_pass(VkCommandBuffer cmd)
             // A model without facets draws nothing; its offset would point past the buffer's end.
             if (count > 0) {
                 const PushConstants push =
-                    model_pass_push(group_colour(g.colour, std::span<const int32_t, 4>(m.model_palette[k % 8])), fields,
-                                    g.normal_inverse, g.ghost);
+                    model_pass_push(group_colour(g.colour, m.model_colour(k)), fields, g.normal_inverse, g.ghost);
                 push_constants(cmd, push);
                 bind_vertices(cmd, 0, facets, kFacetBytes * first_facet);
                 if (draft_stream) {

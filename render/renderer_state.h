@@ -132,6 +132,10 @@ struct FontTexture {
 struct RendererState {
     VkCommandPool command_pool = VK_NULL_HANDLE;
     VkCommandBuffer upload_cmd = VK_NULL_HANDLE; // the one-shot buffer of an upload, null between uploads
+    // The staging buffer and the fence of an upload in progress, empty between uploads: a fatal
+    // path during an upload releases them with everything else.
+    GpuBuffer upload_staging;
+    VkFence upload_fence = VK_NULL_HANDLE;
     // Uploads write host-visible device-local memory directly; off, they always go through staging.
     bool direct_uploads = true;
     VkCommandBuffer pick_cmd = VK_NULL_HANDLE;
@@ -180,9 +184,13 @@ struct RendererState {
     VkSemaphore draw_complete[kFrameSlotCount]{};
     int32_t frame_index = 0;
     VkFence pick_fence = VK_NULL_HANDLE;
-    // Longest wait for a frame, pick or upload fence and for an acquisition. A healthy device
-    // signals long before; a broken one must not hang the program or its exit.
+    // How long one wait for a frame, pick or upload fence, or for an acquisition, lasts. A fence
+    // that is not signalled by then is waited for again: a frame may take many seconds on a slow
+    // device, and only a device that reports itself lost ends the work. At exit it bounds the
+    // waits for the fences, so that a frame that never ends cannot hold the program.
     uint64_t fence_wait_nanoseconds = 5'000'000'000;
+    // The fence wait itself (tests stand in a slow or a lost device).
+    PFN_vkWaitForFences vkWaitForFences = ::vkWaitForFences;
     VkPhysicalDeviceMemoryProperties memory_properties{};
     VkFormat swapchain_format = VK_FORMAT_UNDEFINED;
     VkColorSpaceKHR colour_space = VK_COLOR_SPACE_SRGB_NONLINEAR_KHR;

@@ -183,14 +183,17 @@ void CZemriView::clear_all()
         const uint64_t fence_wait = std::min(kFenceWaitNanoseconds, r.fence_wait_nanoseconds);
         for (int i = 0; i < kFrameSlotCount; ++i) {
             if (r.frame_fences[i] != VK_NULL_HANDLE)
-                vkWaitForFences(device, 1, &r.frame_fences[i], VK_TRUE, fence_wait);
+                r.vkWaitForFences(device, 1, &r.frame_fences[i], VK_TRUE, fence_wait);
             release(device, r.frame_fences[i], vkDestroyFence);
             release(device, r.image_acquired[i], vkDestroySemaphore);
             release(device, r.draw_complete[i], vkDestroySemaphore);
         }
         if (r.pick_fence != VK_NULL_HANDLE)
-            vkWaitForFences(device, 1, &r.pick_fence, VK_TRUE, fence_wait);
+            r.vkWaitForFences(device, 1, &r.pick_fence, VK_TRUE, fence_wait);
         release(device, r.pick_fence, vkDestroyFence);
+        // what an upload that took the fatal path still held
+        release(device, r.upload_fence, vkDestroyFence);
+        release_gpu_buffer(r.upload_staging);
         for (auto& entry : vertex_buffers.entries)
             release_gpu_buffer(entry);
         release_gpu_buffer(r.storage_placeholder);

@@ -59,23 +59,19 @@ void write_slot_directly(CZemriView& view, const float* data, VkDeviceSize byte_
 void upload_through_staging(CZemriView& view, const float* data, VkDeviceSize byte_count, GpuBuffer& slot)
 {
     RendererState& r = view.renderer;
-    VkBuffer staging = VK_NULL_HANDLE;
-    VkDeviceMemory staging_memory = VK_NULL_HANDLE;
+    GpuBuffer& staging = r.upload_staging;
     if (!view.create_buffer_with_memory(byte_count, VK_BUFFER_USAGE_TRANSFER_SRC_BIT,
                                         VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT,
-                                        staging, staging_memory))
+                                        staging.buffer, staging.memory))
         return;
     void* mapped = nullptr;
-    if (vkMapMemory(r.device, staging_memory, 0, VK_WHOLE_SIZE, 0, &mapped) != VK_SUCCESS) {
-        vkDestroyBuffer(r.device, staging, nullptr);
-        vkFreeMemory(r.device, staging_memory, nullptr);
+    if (vkMapMemory(r.device, staging.memory, 0, VK_WHOLE_SIZE, 0, &mapped) != VK_SUCCESS)
         return view.fatal(fatal_messages::out_of_gpu_memory);
-    }
     copy_in_parallel(mapped, data, static_cast<size_t>(byte_count));
-    vkUnmapMemory(r.device, staging_memory);
-    view.copy_buffer_now(staging, slot.buffer, byte_count);
-    vkDestroyBuffer(r.device, staging, nullptr);
-    vkFreeMemory(r.device, staging_memory, nullptr);
+    vkUnmapMemory(r.device, staging.memory);
+    view.copy_buffer_now(staging.buffer, slot.buffer, byte_count);
+    // After a fatal path the device and the staging buffer are gone already.
+    view.release_gpu_buffer(staging);
 }
 
 // A traced step that only makes sure a slot has a buffer of byte_count bytes; the GPU fills it.
@@ -107,6 +103,9 @@ bool CZemriView::create_buffer_with_memory(VkDeviceSize size, VkBufferUsageFlags
     const VkMemoryAllocateInfo allocate{VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO, nullptr, requirements.size,
                                         choose_memory_type(renderer.memory_properties, requirements.memoryTypeBits, wanted)};
     if (!vk_created(vkAllocateMemory(renderer.device, &allocate, nullptr, &memory), memory)) {
+        // The buffer may be a caller's local one, which the fatal path would not see.
+        vkDestroyBuffer(renderer.device, buffer, nullptr);
+        buffer = VK_NULL_HANDLE;
         fatal(fatal_messages::out_of_gpu_memory);
         return false;
     }
@@ -179,20 +178,24 @@ void CZemriView::copy_buffer_now(VkBuffer source, VkBuffer destination, VkDevice
 
     VkFenceCreateInfo fence_info{};
     fence_info.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
-    VkFence fence = VK_NULL_HANDLE;
-    if (!vk_created(vkCreateFence(r.device, &fence_info, nullptr, &fence), fence))
+    if (!vk_created(vkCreateFence(r.device, &fence_info, nullptr, &r.upload_fence), r.upload_fence))
         return fatal(fatal_messages::sync_objects_failed);
     VkSubmitInfo submit{};
     submit.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
     submit.commandBufferCount = 1;
     submit.pCommandBuffers = &r.upload_cmd;
-    vkQueueSubmit(r.present_queue, 1, &submit, fence);
-    // A copy that never ends has taken the fatal path, which released the pool with the device.
-    if (!wait_for_fence(fence)) {
+    // A copy that is not submitted would never signal its fence. A lost device takes the fatal
+    // path, which releases the fence and, with the pool, the command buffer.
+    if (vkQueueSubmit(r.present_queue, 1, &submit, r.upload_fence) != VK_SUCCESS) {
+        r.upload_cmd = VK_NULL_HANDLE;
+        return end_on_lost_device();
+    }
+    if (!wait_for_fence(r.upload_fence)) {
         r.upload_cmd = VK_NULL_HANDLE;
         return;
     }
-    vkDestroyFence(r.device, fence, nullptr);
+    vkDestroyFence(r.device, r.upload_fence, nullptr);
+    r.upload_fence = VK_NULL_HANDLE;
     vkFreeCommandBuffers(r.device, r.command_pool, 1, &r.upload_cmd);
     r.upload_cmd = VK_NULL_HANDLE;
 }

@@ -130,12 +130,14 @@ public:
     // Writes the main block `ubo` into every image's uniform buffer; no frame may be reading them.
     void write_main_uniform_blocks();
     void create_uniform_buffer(VkBuffer& buffer, VkDeviceMemory& memory, const void* data, size_t size);
-    // Waits until no submitted frame can still read the uniform or command buffers. A device
-    // whose frames do not finish in time takes the fatal path; false then.
+    // Waits until no submitted frame can still read the uniform or command buffers. A lost
+    // device takes the fatal path; false then.
     bool wait_for_frames();
-    // Waits for a fence within the renderer's time limit; a lost or hung device takes the fatal
-    // path, and false is returned.
+    // Waits for a fence for as long as its work takes; a device that is lost (or whose wait fails
+    // otherwise) takes the fatal path, and false is returned.
     bool wait_for_fence(VkFence fence);
+    // The fatal path for a device that stopped working (render/frame.cpp).
+    void end_on_lost_device();
 
     // ---- vertex-buffer upload (render/vertex_upload.cpp) ----
     void prepare_vertex_buffer_upload_float(const float* data, VkDeviceSize byte_count, uint8_t upload,

@@ -33,6 +33,9 @@ const DraftCase kCases[] = {
     {{0, 0, 1}, 0, false, false, 90.0f},
     {{0, 0, 1}, 4, false, false, 90.0f},
     {{0, 1, 0}, 2, false, false, 90.0f},
+    // the length (n.y^2 + n.x^2) + n.z^2 in single precision: summed in another order it is one
+    // step larger, and the angle 13.7324677
+    {{0.514f, -0.253f, 0.14f}, 3, false, false, 13.7324753f},
 };
 
 std::vector<float> facets_with_normals(const std::vector<glm::vec3>& normals)

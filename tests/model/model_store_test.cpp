@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -61,6 +63,15 @@ TEST_F(ModelStore, StartsEmptyWithZeroedSectionFieldsAndFileKinds)
     for (int e = 0; e < 8; ++e)
         for (int c = 0; c < 4; ++c)
             EXPECT_EQ(fresh.model_palette[e][c], palette[e][c]);
+}
+
+TEST_F(ModelStore, TheNinthModelTakesTheFirstColourAgain)
+{
+    const int32_t entries[][2] = {{0, 0}, {7, 7}, {8, 0}, {9, 1}, {16, 0}, {kMaxModels - 1, 7}};
+    for (const auto& [model, entry] : entries) {
+        const std::span<const int32_t, 4> colour = store.model_colour(model);
+        EXPECT_EQ(colour.data(), store.model_palette[entry]) << "model " << model;
+    }
 }
 
 TEST_F(ModelStore, RefusesEmptyDuplicateAndUnreadablePathsLeavingTheStoreAsItWas)
@@ -182,6 +193,47 @@ TEST_F(ModelStore, ClearForgetsModelsButKeepsDraftPickSectionFieldsAndCapacity)
 
     EXPECT_TRUE(store.add_file(path));
     EXPECT_EQ(store.model_count, 1);
+}
+
+// The capacities of the five facet arrays.
+std::array<size_t, 5> capacities(const ModelSet& store)
+{
+    return {store.vertices.capacity(), store.pick_colour_a.capacity(), store.pick_colour_b.capacity(),
+            store.section_pick_colour_a.capacity(), store.section_pick_colour_b.capacity()};
+}
+
+TEST_F(ModelStore, ARefusedLoadGivesBackTheMemoryItReserved)
+{
+    // Text that promises 100,000 facets by its lines and breaks at the first one.
+    std::string promise = "solid promise\n";
+    for (int i = 0; i < 700'000; ++i)
+        promise += "x\n";
+    const std::u16string promising = dir.write("promise.stl", promise + "endsolid\n");
+    // A binary head of 100,000 facets with the records of 10: the file ends under the reader.
+    const std::string short_binary = binary_stl_bytes(std::vector<float>(10 * 18, 1.0f)).replace(80, 4, "\xA0\x86\x01\x00", 4);
+    auto read_short_binary = [&] {
+        std::string bytes = short_binary;
+        FILE* stream = fmemopen(bytes.data(), bytes.size(), "rb");
+        const bool read = store.read_stl_binary(store.model_count, stream);
+        std::fclose(stream);
+        return read;
+    };
+
+    ASSERT_TRUE(store.add_file(write_binary("cube.stl", unit_cube_facets())));
+    const std::array<size_t, 5> loaded = capacities(store);
+    EXPECT_FALSE(store.add_file(promising));
+    EXPECT_EQ(capacities(store), loaded) << "text";
+    EXPECT_FALSE(read_short_binary());
+    EXPECT_EQ(capacities(store), loaded) << "binary";
+    expect_store_invariants(store);
+
+    // Room kept by a clear is no reservation of the refused load: it stays when it was enough.
+    ASSERT_TRUE(store.add_file(dir.write("sphere.stl", binary_stl_bytes(sphere_facets(260, 201)))));
+    store.clear();
+    const std::array<size_t, 5> kept = capacities(store);
+    EXPECT_FALSE(store.add_file(promising));
+    EXPECT_EQ(capacities(store), kept);
+    expect_store_invariants(store);
 }
 
 TEST_F(ModelStore, ReportsWhetherTheOverallBoxGrew)

@@ -288,6 +288,34 @@ TEST_F(SectionOfModels, OneFacetQueryLooksAtThatFacetOnly)
     EXPECT_EQ(end, glm::vec3(0, 1, 1));
 }
 
+TEST_F(SectionOfModels, ToleranceIsTakenAlongTheCutAxis)
+{
+    // A box thin along x: the tolerance is 2e-7 across a YZ plane and 1e-3 across the others, so
+    // a vertex 1e-4 off the plane lies on an XY or ZX plane and off a YZ plane.
+    const float off = 1.0f + 1e-4f;
+    for (int plane_type = 1; plane_type <= 3; ++plane_type) {
+        SCOPED_TRACE(testing::Message() << "plane " << plane_type);
+        store.clear();
+        place_model(store, facet_in_plane({{0, 0, off}, {2, 0, 6}, {0, 2, -4}}, plane_type));
+        store.union_box.size = glm::vec3(0.02f, 100.0f, 100.0f);
+        ASSERT_TRUE(store.compute_section(plane_type, 1.0f));
+        ASSERT_EQ(store.section_segment_count[0], 1);
+        const std::vector<float>& segment = store.section_segments[0];
+        const glm::vec3 start(segment[0], segment[1], segment[2]);
+        const bool vertex_on_plane = plane_type != 2;
+        // on the plane: the vertex and the cut of the opposite edge; off it: two crossings
+        EXPECT_EQ(start == to_xyz({0, 0, off}, plane_type), vertex_on_plane);
+
+        glm::vec3 facet_start;
+        glm::vec3 facet_end;
+        const bool cut = plane_type == 1   ? store.section_facet_z(0, 0, 1.0f, facet_start, facet_end)
+                         : plane_type == 2 ? store.section_facet_x(0, 0, 1.0f, facet_start, facet_end)
+                                           : store.section_facet_y(0, 0, 1.0f, facet_start, facet_end);
+        ASSERT_TRUE(cut);
+        EXPECT_EQ(facet_start, start);
+    }
+}
+
 TEST_F(SectionOfModels, StalePickYieldsNoSegmentInsteadOfReadingOutsideTheFacets)
 {
     std::vector<float> facets;

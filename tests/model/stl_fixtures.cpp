@@ -193,9 +193,10 @@ std::string encode_text(std::string_view text, Encoding encoding, LineEnd line_e
     std::string lines;
     lines.reserve(text.size() + text.size() / 16);
     for (char c : text) {
-        if (c == '\n' && line_end == LineEnd::crlf)
+        if (c == '\n' && line_end != LineEnd::lf)
             lines.push_back('\r');
-        lines.push_back(c);
+        if (c != '\n' || line_end != LineEnd::cr)
+            lines.push_back(c);
     }
     switch (encoding) {
     case Encoding::plain:
@@ -251,6 +252,14 @@ std::u16string TempDir::write(std::string_view name, std::string_view bytes) con
     if (!out)
         std::abort();
     return widen(full);
+}
+
+std::u16string sparse_binary_stl(const TempDir& dir, std::string_view name, uint32_t count)
+{
+    const std::u16string path = dir.write(name, binary_stl_head(count));
+    std::error_code error;
+    std::filesystem::resize_file(dir.file(name), kBinaryHeaderSize + 4 + 50 * uint64_t{count}, error);
+    return error ? std::u16string() : path;
 }
 
 std::u16string widen(std::string_view utf8)

@@ -42,15 +42,15 @@ std::string binary_stl_head(uint32_t count);
 
 // How a text fixture is encoded on disk.
 enum class Encoding { plain, utf8_bom, utf16le_bom };
-enum class LineEnd { lf, crlf };
+enum class LineEnd { lf, crlf, cr };
 
 // The text of an ASCII STL file ("solid name", 7 lines per facet, "endsolid name"), lines ended by
 // "\n", numbers as "%e" prints them in the C locale.
 std::string text_stl(std::span<const float> facets, std::string_view name = "fixture");
 
 // Encodes a text whose lines end with "\n" (UTF-8 in, so that non-ASCII characters can be tested):
-// line ends become "\r\n" for LineEnd::crlf, then plain keeps the bytes, utf8_bom puts EF BB BF in
-// front, utf16le_bom converts to UTF-16LE with FF FE in front.
+// line ends become "\r\n" for LineEnd::crlf and "\r" for LineEnd::cr, then plain keeps the bytes,
+// utf8_bom puts EF BB BF in front, utf16le_bom converts to UTF-16LE with FF FE in front.
 std::string encode_text(std::string_view text, Encoding encoding, LineEnd line_end = LineEnd::lf);
 
 // text_stl of the facets, encoded.
@@ -74,6 +74,10 @@ public:
 private:
     std::string path_;
 };
+
+// A binary STL file in dir that declares `count` facets, grown to its full size as a sparse file;
+// its full path, or empty when the file system cannot make one.
+std::u16string sparse_binary_stl(const TempDir& dir, std::string_view name, uint32_t count);
 
 // UTF-16 form of a UTF-8 path (the store's path type). Aborts on malformed input (tests only).
 std::u16string widen(std::string_view utf8);

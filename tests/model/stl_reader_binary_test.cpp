@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
-#include <sys/resource.h>
 
 using namespace stl_fixtures;
 
@@ -18,15 +17,6 @@ namespace {
 class BinaryReader : public testing::Test {
 protected:
     BinaryReader() { store.ui = &ui; }
-
-    // A binary file that declares count facets, grown to its full size as a sparse file.
-    std::u16string sparse_binary(std::string_view name, uint32_t count)
-    {
-        const std::u16string path = dir.write(name, binary_stl_head(count));
-        std::error_code error;
-        std::filesystem::resize_file(dir.file(name), 84 + 50 * uint64_t{count}, error);
-        return error ? std::u16string() : path;
-    }
 
     TempDir dir;
     RecordingUi ui;
@@ -95,7 +85,7 @@ TEST_F(BinaryReader, CountsBeyondTheFileLimitOrTheStoreBoundAreRefusedSilently)
         {"store bound with a model loaded", 119'304'647 - 11},
     };
     for (const auto& c : cases) {
-        const std::u16string path = sparse_binary("huge.stl", c.count);
+        const std::u16string path = sparse_binary_stl(dir, "huge.stl", c.count);
         if (path.empty())
             GTEST_SKIP() << "no sparse files here";
         EXPECT_FALSE(store.add_file(path)) << c.what;
@@ -105,30 +95,6 @@ TEST_F(BinaryReader, CountsBeyondTheFileLimitOrTheStoreBoundAreRefusedSilently)
         EXPECT_EQ(store.vertices.capacity(), 18u * 12) << c.what;
         expect_store_invariants(store);
     }
-}
-
-TEST_F(BinaryReader, AllocationFailureIsARefusalWithTheStoreUnchanged)
-{
-    ASSERT_TRUE(store.add_file(dir.write("cube.stl", binary_stl_bytes(unit_cube_facets()))));
-    const std::u16string path = sparse_binary("large.stl", 100'000'000);
-    if (path.empty())
-        GTEST_SKIP() << "no sparse files here";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    auto load_within_2_gb = [&] {
-        // 19.2 GB of arrays cannot be had within 2 GB of address space.
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = 2ull << 30;
-        setrlimit(RLIMIT_AS, &limit);
-        const bool loaded = store.add_file(path);
-        const bool unchanged = store.model_count == 1 && store.total_facet_count == 12 &&
-                               store.vertices.size() == 18 * 12 && store.pick_colour_a.size() == 9 * 12 &&
-                               store.section_pick_colour_b.size() == 6 * 12 && ui.progress.size() == 1 &&
-                               ui.progress[0].closed;
-        // exit() skips the fixture's destructor: remove this process's folder here.
-        std::filesystem::remove_all(dir.path());
-        std::exit(!loaded && unchanged ? 0 : 1);
-    };
-    EXPECT_EXIT(load_within_2_gb(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(BinaryReader, ProgressWindowAbove100000FacetsWithAPositionBeforeEachBlock)

@@ -16,11 +16,16 @@ using namespace stl_fixtures;
 namespace {
 
 constexpr Encoding kEncodings[] = {Encoding::plain, Encoding::utf8_bom, Encoding::utf16le_bom};
-constexpr LineEnd kLineEnds[] = {LineEnd::lf, LineEnd::crlf};
+constexpr LineEnd kLineEnds[] = {LineEnd::lf, LineEnd::crlf, LineEnd::cr};
 
 const char* name_of(Encoding encoding)
 {
     return encoding == Encoding::plain ? "plain" : encoding == Encoding::utf8_bom ? "UTF-8" : "UTF-16LE";
+}
+
+const char* name_of(LineEnd line_end)
+{
+    return line_end == LineEnd::lf ? "LF" : line_end == LineEnd::crlf ? "CR LF" : "CR";
 }
 
 // A first line long enough for every file to pass the 100-byte minimum.
@@ -33,6 +38,24 @@ std::string facet_text(const std::string& normal, const std::string& v0 = "0 0 0
     return " facet normal " + normal + "\n  outer loop\n   vertex " + v0 + "\n   vertex " + v1 + "\n   vertex " + v2 +
            "\n  endloop\n endfacet\n";
 }
+
+// One facet whose third vertex line is "vertex 1 2 3.14159" behind `lead`.
+std::string facet_with_last_vertex_behind(const std::string& lead)
+{
+    return " facet normal 0 0 1\n  outer loop\n   vertex 0 0 0\n   vertex 1 0 0\n" + lead + "vertex 1 2 3.14159\n"
+           "  endloop\n endfacet\n";
+}
+
+// Leads that put the line's 255-unit boundary inside "3.14159" (3.1 before it, 4159 after it)
+// behind tokens, and inside "vertex" behind blanks.
+std::string tokens_to_cut_the_number()
+{
+    std::string lead;
+    while (lead.size() < 240)
+        lead += "x ";
+    return lead + " ";
+}
+const std::string kBlanksToCutTheKeyword(252, ' ');
 
 class TextReader : public testing::Test {
 protected:
@@ -78,13 +101,22 @@ TEST_F(TextReader, EveryEncodingAndLineEndGivesTheSameFacets)
     for (Encoding encoding : kEncodings) {
         for (LineEnd line_end : kLineEnds) {
             const auto facets = read(text_stl(sphere), encoding, line_end);
-            ASSERT_TRUE(facets) << name_of(encoding);
-            EXPECT_TRUE(same_floats(*facets, expected)) << name_of(encoding);
+            ASSERT_TRUE(facets) << name_of(encoding) << ", " << name_of(line_end);
+            EXPECT_TRUE(same_floats(*facets, expected)) << name_of(encoding) << ", " << name_of(line_end);
         }
     }
     // Pick ids restart with the model, as in the binary reader.
     EXPECT_EQ(store.pick_colour_b[9 * 1], 1.0f / 255.0f);
     EXPECT_EQ(store.section_pick_colour_b[6 * 2], 2.0f / 255.0f);
+}
+
+// The text with every line feed replaced by `line_end`.
+std::string with_line_ends(const std::string& text, const std::string& line_end)
+{
+    std::string out;
+    for (char c : text)
+        out += c == '\n' ? line_end : std::string(1, c);
+    return out;
 }
 
 TEST_F(TextReader, FacetCountIsEstimatedFromTheLines)
@@ -96,10 +128,16 @@ TEST_F(TextReader, FacetCountIsEstimatedFromTheLines)
     } cases[] = {{0, true}, {4, true}, {5, false}, {11, false}, {12, false}};
     for (const auto& c : cases) {
         for (Encoding encoding : kEncodings) {
-            const auto facets = read(two + std::string(c.extra_blank_lines, '\n'), encoding);
-            EXPECT_EQ(facets.has_value(), c.loads) << c.extra_blank_lines << " " << name_of(encoding);
-            if (facets) {
-                EXPECT_EQ(store.model_facet_count[0], 2);
+            // CR CR LF, as text written through a text-mode stream twice: one carriage return
+            // stays in each line, which counts as before
+            for (const std::string line_end : {"\n", "\r\n", "\r\r\n"}) {
+                const std::string text = with_line_ends(two + std::string(c.extra_blank_lines, '\n'), line_end);
+                const auto facets = read(text, encoding);
+                EXPECT_EQ(facets.has_value(), c.loads)
+                    << c.extra_blank_lines << " " << name_of(encoding) << " " << line_end.size();
+                if (facets) {
+                    EXPECT_EQ(store.model_facet_count[0], 2);
+                }
             }
         }
     }
@@ -136,7 +174,8 @@ TEST_F(TextReader, LinePatternsAndNumberTexts)
         {"two numbers", facet_text("1 2"), std::nullopt},
         {"not a number", facet_text("1 2 abc"), std::nullopt},
         {"overflow", facet_text("1 2 1e39"), std::nullopt},
-        {"underflow", facet_text("1 2 1e-46"), std::nullopt},
+        {"underflow to zero and to subnormals", facet_text("1e-46 -1e-50 1.401298e-45", "1.175494e-38 1e-40 -0"),
+         {{0, -0.0f, 0x1p-149f, 1.175494e-38f, 1e-40f, -0.0f}}},
         {"NUL ends the line", facet_text(std::string("1 2", 3) + '\0' + " 3"), std::nullopt},
         {"Unicode spaces at the ends", "\u3000\u2003facet normal 1 2 3\u3000\n\u3000\n outer loop\n vertex 4 5 6\n"
                                        " vertex 1 0 0\n vertex 0 1 0\n endloop\n endfacet\n",
@@ -149,7 +188,7 @@ TEST_F(TextReader, LinePatternsAndNumberTexts)
         for (Encoding encoding : kEncodings) {
             for (LineEnd line_end : kLineEnds) {
                 SCOPED_TRACE(testing::Message() << c.what << ", " << name_of(encoding)
-                                                << (line_end == LineEnd::crlf ? ", CR LF" : ", LF"));
+                                                << ", " << name_of(line_end));
                 const auto facets = read(kSolid + c.body + end, encoding, line_end);
                 ASSERT_EQ(facets.has_value(), c.normal_and_first_vertex.has_value());
                 if (!facets)
@@ -159,6 +198,44 @@ TEST_F(TextReader, LinePatternsAndNumberTexts)
                                                 (*facets)[0], (*facets)[1], (*facets)[2]};
                 EXPECT_TRUE(same_floats(got, want));
             }
+        }
+    }
+}
+
+TEST_F(TextReader, NoFacetButOtherLinesIsRefusedWithTheMessage)
+{
+    // bytes that are no text, with line feeds among them, behind a head that looks like text
+    std::string binary;
+    for (int i = 0; i < 300; ++i)
+        binary += static_cast<char>((i * 97 + 13) % 256);
+    std::string utf16 = std::string("\xFF\xFEs\0o\0", 6);
+    for (size_t i = 0; i < binary.size(); i += 100)
+        utf16 += binary.substr(i, 100) + std::string("\n\0", 2); // a few line feeds as UTF-16 units
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"UTF-8 mark, so and binary bytes", "\xEF\xBB\xBFso" + binary, false},
+        {"UTF-16LE mark, so and binary bytes", utf16, false},
+        {"solid and binary bytes", "solid" + binary, false},
+        {"a comment between solid and endsolid", kSolid + "comment\nendsolid\n", false},
+        {"solid and endsolid only", kSolid + "endsolid\n", true},
+        {"keywords in capitals, blank lines, a second solid", kSolid + "\n  SOLID b\n EndSolid b\n\nendsolid\n", true},
+        {"a long endsolid line", kSolid + "endsolid " + std::string(300, 'e') + "\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.clear();
+        ui = RecordingUi();
+        EXPECT_EQ(store.add_file(dir.write("no_facet.stl", c.bytes)), c.loads);
+        expect_store_invariants(store);
+        if (c.loads) {
+            EXPECT_EQ(store.model_facet_count[0], 0);
+            EXPECT_TRUE(ui.messages.empty());
+        } else {
+            EXPECT_EQ(store.model_count, 0);
+            EXPECT_EQ(ui.messages, std::vector<std::u16string>{u"STLファイルの読み込みに失敗しました。"});
         }
     }
 }
@@ -223,10 +300,16 @@ TEST_F(TextReader, LongLinesArriveInPiecesOf255Units)
         {"100 characters of 3 bytes: pieces count units", wide_name + "\n" + standard, false, true},
         {"surrogate pair split at unit 255", split_first_line(pad254 + "\U0001F600"), false, false},
         {"surrogate pair ending at unit 255", split_first_line(pad254.substr(0, 253) + "\U0001F600"), false, true},
+        // a piece ends before the token it would cut: a number is never read cut short
+        {"last vertex line cut inside its last number",
+         kSolid + facet_with_last_vertex_behind(tokens_to_cut_the_number()) + "endsolid\n", false, false},
+        {"indented last vertex line cut inside its keyword",
+         kSolid + facet_with_last_vertex_behind(kBlanksToCutTheKeyword) + "endsolid\n", true, true},
     };
     for (const auto& c : cases) {
-        for (LineEnd line_end : kLineEnds) {
-            SCOPED_TRACE(testing::Message() << c.what << (line_end == LineEnd::crlf ? ", CR LF" : ", LF"));
+        // (lines ended by a carriage return alone hold no blank lines: the counts differ)
+        for (LineEnd line_end : {LineEnd::lf, LineEnd::crlf}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << name_of(line_end));
             EXPECT_EQ(read(c.text, Encoding::plain, line_end).has_value(), c.plain) << "plain";
             EXPECT_EQ(read(c.text, Encoding::utf8_bom, line_end).has_value(), c.wide) << "UTF-8";
             EXPECT_EQ(read(c.text, Encoding::utf16le_bom, line_end).has_value(), c.wide) << "UTF-16LE";
@@ -235,6 +318,11 @@ TEST_F(TextReader, LongLinesArriveInPiecesOf255Units)
     const auto facets = read(split_first_line(pad255), Encoding::utf16le_bom, LineEnd::crlf);
     ASSERT_TRUE(facets);
     EXPECT_EQ((*facets)[3], 7.0f);
+    for (Encoding encoding : kEncodings) {
+        const auto indented = read(kSolid + facet_with_last_vertex_behind(kBlanksToCutTheKeyword) + "endsolid\n", encoding);
+        ASSERT_TRUE(indented) << name_of(encoding);
+        EXPECT_EQ((*indented)[14], 3.14159f) << name_of(encoding);
+    }
 }
 
 TEST_F(TextReader, DecimalCommaLocaleReadsTheSameValues)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -146,6 +148,32 @@ TEST_F(StlWriter, WrittenFilesReadBackAsTheSameFacets)
     const auto model_end = reader.vertices.begin() + static_cast<ptrdiff_t>(written.size());
     EXPECT_EQ(std::vector<float>(reader.vertices.begin(), model_end), written);
     EXPECT_EQ(std::vector<float>(model_end, reader.vertices.end()), as_text);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(StlWriter, TextWithTheFloatsAtBothEndsOfTheRangeReadsBack)
+{
+    // the smallest normal float, the subnormals below it, and the largest floats
+    const float smallest_normal = FLT_MIN;
+    const float values[] = {smallest_normal, -smallest_normal, std::nextafter(smallest_normal, 0.0f), 1e-40f,
+                            0x1p-149f, -0x1p-149f, FLT_MAX, -FLT_MAX, std::nextafter(FLT_MAX, 0.0f)};
+    std::vector<float> facets;
+    for (size_t i = 0; i + 3 <= std::size(values); i += 3) {
+        const glm::vec3 v(values[i], values[i + 1], values[i + 2]);
+        stl_fixtures::add_facet(facets, v, v, glm::vec3(1.0f), v);
+    }
+    place_model(store, facets);
+    ASSERT_TRUE(store.write_stl_ascii(dir.wide_file("text.stl")));
+
+    ModelSet reader;
+    reader.ui = &ui;
+    ASSERT_TRUE(reader.add_file(dir.wide_file("text.stl")));
+    ASSERT_EQ(reader.vertices.size(), facets.size());
+    for (size_t i = 0; i < facets.size(); ++i) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%e", static_cast<double>(facets[i]));
+        EXPECT_EQ(reader.vertices[i], std::strtof(text, nullptr)) << text;
+    }
     EXPECT_TRUE(ui.messages.empty());
 }
 

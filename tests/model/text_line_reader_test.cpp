@@ -22,16 +22,23 @@ std::string first_difference(const std::vector<std::u16string>& got, const std::
     return std::to_string(got.size()) + " pieces vs " + std::to_string(want.size());
 }
 
+bool is_token_space(char16_t unit) { return unit == u' ' || (unit >= u'\t' && unit <= u'\r'); }
+
 // The pieces a 256-unit line buffer gives for a whole text already in units (bytes, or UTF-16
-// units): carriage return before line feed dropped, pieces of at most 255 units ending after a line
-// feed; each piece without its line feed.
+// units). Line ends first become line feeds: a carriage return before a line feed is dropped, one
+// before another carriage return stays, any other ends the line. Then pieces of at most 255 units
+// end after a line feed, or where the 255 units end, moved back before a token they would split;
+// each piece without its line feed.
 template <class Unit>
 std::vector<std::basic_string<Unit>> reference_pieces(const std::basic_string<Unit>& text)
 {
     std::basic_string<Unit> units;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (!(text[i] == Unit('\r') && i + 1 < text.size() && text[i + 1] == Unit('\n')))
+        const bool followed = i + 1 < text.size();
+        if (text[i] != Unit('\r') || (followed && text[i + 1] == Unit('\r')))
             units += text[i];
+        else if (!(followed && text[i + 1] == Unit('\n')))
+            units += Unit('\n');
     }
     std::vector<std::basic_string<Unit>> pieces;
     size_t start = 0;
@@ -40,6 +47,13 @@ std::vector<std::basic_string<Unit>> reference_pieces(const std::basic_string<Un
         while (end < units.size() && end - start < 255 && units[end] != Unit('\n'))
             ++end;
         const bool feed = end < units.size() && end - start < 255 && units[end] == Unit('\n');
+        if (!feed && end < units.size() && !is_token_space(units[end - 1]) && !is_token_space(units[end])) {
+            size_t token = end;
+            while (token > start && !is_token_space(units[token - 1]))
+                --token;
+            if (token > start)
+                end = token;
+        }
         pieces.push_back(units.substr(start, end - start));
         start = end + (feed ? 1 : 0);
     }

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 std::u16string ascii(const std::string& text)
@@ -115,7 +119,13 @@ TEST_F(RendererOnWindow, TeardownCheckCatchesAnObjectLeftAlive)
     info.size = 64;
     info.usage = VK_BUFFER_USAGE_VERTEX_BUFFER_BIT;
     VkBuffer forgotten = VK_NULL_HANDLE;
-    ASSERT_EQ(vkCreateBuffer(view.renderer.device, &info, nullptr, &forgotten), VK_SUCCESS);
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // Left alive on purpose: the validation layer is to report it, not a leak check at exit.
+        __lsan::ScopedDisabler deliberate_leak;
+#endif
+        ASSERT_EQ(vkCreateBuffer(view.renderer.device, &info, nullptr, &forgotten), VK_SUCCESS);
+    }
     view.clear_all();
     EXPECT_GT(view.renderer.debug_error_count, 0u);
 }

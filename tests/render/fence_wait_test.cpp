@@ -1,5 +1,5 @@
-// Waits for the frames in flight are bounded: a frame whose fence never signals makes every wait
-// give up after the renderer's time limit and take the fatal path, instead of hanging the program.
+// Waits for the work in flight go on for as long as a slow frame takes; only a lost device takes
+// the fatal path. The exit stays bounded even with a fence that never signals.
 #include "tests/render/renderer_fixture.h"
 
 #include "render/fatal_messages.h"
@@ -10,9 +10,33 @@
 
 namespace {
 
+// The fence wait stand-ins: a device that times out a number of times before each fence is
+// really waited for, and a device that is lost.
+int g_wait_calls = 0;
+int g_timeouts_left = 0;
+
+VKAPI_ATTR VkResult VKAPI_CALL slow_wait(VkDevice device, uint32_t count, const VkFence* fences, VkBool32 all,
+                                         uint64_t timeout)
+{
+    ++g_wait_calls;
+    if (g_timeouts_left > 0) {
+        --g_timeouts_left;
+        return VK_TIMEOUT;
+    }
+    return vkWaitForFences(device, count, fences, all, timeout);
+}
+
+VKAPI_ATTR VkResult VKAPI_CALL lost_wait(VkDevice, uint32_t, const VkFence*, VkBool32, uint64_t)
+{
+    ++g_wait_calls;
+    return VK_ERROR_DEVICE_LOST;
+}
+
 struct WaitCase {
     const char* name;
     void (*call)(CZemriView& view);
+    // Whether the call did its work once its waits were over.
+    bool (*done)(const CZemriView& view);
 };
 
 void PrintTo(const WaitCase& c, std::ostream* out)
@@ -20,41 +44,92 @@ void PrintTo(const WaitCase& c, std::ostream* out)
     *out << c.name;
 }
 
+const float kFacet[18] = {};
+
 const WaitCase kWaitCases[] = {
-    {"UniformUpdate", [](CZemriView& v) { v.prepare_update_uniform_buffer(); }},
-    {"ReRecord", [](CZemriView& v) { v.draw_build_cmd_all(); }},
-    {"SlotRelease", [](CZemriView& v) { release_slot(v, VertexBufferSlot::stl); }},
+    {"UniformUpdate", [](CZemriView& v) { v.prepare_update_uniform_buffer(); }, [](const CZemriView&) { return true; }},
+    {"ReRecord", [](CZemriView& v) { v.draw_build_cmd_all(); }, [](const CZemriView&) { return true; }},
+    {"SlotRelease", [](CZemriView& v) { release_slot(v, VertexBufferSlot::stl); },
+     [](const CZemriView& v) { return v.vertex_buffers[VertexBufferSlot::stl].empty(); }},
+    {"Frame", [](CZemriView& v) { v.ReDraw(); }, [](const CZemriView& v) { return v.frames_presented == 1; }},
+    {"Upload",
+     [](CZemriView& v) {
+         v.renderer.direct_uploads = false; // through a staging buffer and a copy waited for
+         v.prepare_vertex_buffer_upload_float(kFacet, sizeof kFacet, 1, kUsageVertexStorage,
+                                              v.vertex_buffers[VertexBufferSlot::logo]);
+     },
+     [](const CZemriView& v) { return !v.vertex_buffers[VertexBufferSlot::logo].empty(); }},
 };
 
-class FenceWaitOnWindow : public RendererOnWindow, public ::testing::WithParamInterface<WaitCase> {};
-
-TEST_P(FenceWaitOnWindow, AFrameThatNeverEndsTakesTheFatalPath)
-{
-    bring_up();
-    prepare_window();
-    view.vulkan_ready = 1;
-    const float facet[18] = {};
-    view.prepare_vertex_buffer_upload_float(facet, sizeof facet, 1, kUsageVertexStorage,
-                                            view.vertex_buffers[VertexBufferSlot::stl]);
-    RendererState& r = view.renderer;
-    // The second slot's fence is reset and nothing is ever submitted to signal it.
-    ASSERT_EQ(vkResetFences(r.device, 1, &r.frame_fences[1]), VK_SUCCESS);
-    r.fence_wait_nanoseconds = 1'000'000;
-
-    int exit_code = -1;
-    try {
-        GetParam().call(view);
-    } catch (const FatalExit& exit) {
-        exit_code = exit.code;
+class FenceWaitOnWindow : public RendererOnWindow, public ::testing::WithParamInterface<WaitCase> {
+protected:
+    // A renderer with its frame resources and recorded commands, and a model slot to release.
+    void SetUp() override
+    {
+        RendererOnWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        bring_up();
+        view.vulkan_ready = 1;
+        view.ReSize(1);
+        ASSERT_EQ(view.commands_recorded, 1);
+        view.prepare_vertex_buffer_upload_float(kFacet, sizeof kFacet, 1, kUsageVertexStorage,
+                                                view.vertex_buffers[VertexBufferSlot::stl]);
+        g_wait_calls = 0;
+        g_timeouts_left = 0;
     }
-    EXPECT_EQ(exit_code, 1);
+
+    // The exit code of the fatal path, or -1 when the call returned.
+    int exit_code_of(void (*call)(CZemriView& view))
+    {
+        try {
+            call(view);
+        } catch (const FatalExit& exit) {
+            return exit.code;
+        }
+        return -1;
+    }
+};
+
+TEST_P(FenceWaitOnWindow, ASlowFrameIsWaitedFor)
+{
+    view.renderer.vkWaitForFences = slow_wait;
+    g_timeouts_left = 3;
+    EXPECT_EQ(exit_code_of(GetParam().call), -1);
+    EXPECT_GT(g_wait_calls, 3);
+    EXPECT_EQ(g_timeouts_left, 0);
+    EXPECT_TRUE(GetParam().done(view));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_NE(view.renderer.device, VK_NULL_HANDLE);
+    EXPECT_EQ(view.renderer.debug_error_count, 0u);
+}
+
+TEST_P(FenceWaitOnWindow, ALostDeviceTakesTheFatalPath)
+{
+    view.renderer.vkWaitForFences = lost_wait;
+    EXPECT_EQ(exit_code_of(GetParam().call), 1);
+    EXPECT_GT(g_wait_calls, 0);
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.back(), fatal_messages::device_lost);
-    EXPECT_EQ(r.device, VK_NULL_HANDLE) << "every renderer object was released";
-    EXPECT_EQ(r.debug_error_count, 0u);
+    EXPECT_EQ(view.renderer.device, VK_NULL_HANDLE) << "every renderer object was released";
+    EXPECT_EQ(view.renderer.debug_error_count, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWait, FenceWaitOnWindow, ::testing::ValuesIn(kWaitCases),
                          [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RendererOnWindow, TheExitIsBoundedByAFenceThatNeverSignals)
+{
+    bring_up();
+    prepare_window();
+    RendererState& r = view.renderer;
+    // The second slot's fence is reset and nothing is ever submitted to signal it.
+    ASSERT_EQ(vkResetFences(r.device, 1, &r.frame_fences[1]), VK_SUCCESS);
+    r.fence_wait_nanoseconds = 1'000'000;
+    view.clear_all();
+    EXPECT_EQ(r.device, VK_NULL_HANDLE);
+    EXPECT_EQ(r.instance, VK_NULL_HANDLE);
+    EXPECT_TRUE(ui.messages.empty());
+}
 
 } // namespace

@@ -58,7 +58,7 @@ void CZemriView::run_compute_pass(ComputePipelineIndex pipeline, const PushConst
         return;
     }
     const size_t chunk_count = chunks.size();
-    VkDescriptorPool chunk_pool = VK_NULL_HANDLE;
+    VkDescriptorPool& chunk_pool = r.compute_chunk_pool;
     if (chunk_count > 1) {
         chunk_pool = create_descriptor_pool(static_cast<uint32_t>(chunk_count - 1));
         if (chunk_pool == VK_NULL_HANDLE) {
@@ -103,7 +103,7 @@ void CZemriView::run_compute_pass(ComputePipelineIndex pipeline, const PushConst
 
     VkFenceCreateInfo fence_info{};
     fence_info.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
-    VkFence fence = VK_NULL_HANDLE;
+    VkFence& fence = r.compute_fence;
     if (!vk_created(vkCreateFence(r.device, &fence_info, nullptr, &fence), fence)) {
         return fatal(fatal_messages::sync_objects_failed);
     }
@@ -111,14 +111,19 @@ void CZemriView::run_compute_pass(ComputePipelineIndex pipeline, const PushConst
     submit.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
     submit.commandBufferCount = 1;
     submit.pCommandBuffers = &cmd;
-    vkQueueSubmit(r.present_queue, 1, &submit, fence);
-    // A pass that never ends has taken the fatal path, which released everything with the device.
+    // A pass that is never submitted would leave its fence unsignalled for good; one that never
+    // ends has taken the fatal path, which released everything with the device.
+    if (vkQueueSubmit(r.present_queue, 1, &submit, fence) != VK_SUCCESS) {
+        return end_on_lost_device();
+    }
     if (!wait_for_fence(fence)) {
         return;
     }
     vkDestroyFence(r.device, fence, nullptr);
+    fence = VK_NULL_HANDLE;
     vkFreeCommandBuffers(r.device, r.command_pool, 1, &cmd);
     if (chunk_pool != VK_NULL_HANDLE) {
         vkDestroyDescriptorPool(r.device, chunk_pool, nullptr);
+        chunk_pool = VK_NULL_HANDLE;
     }
 }

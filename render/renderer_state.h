@@ -136,6 +136,10 @@ struct RendererState {
     // path during an upload releases them with everything else.
     GpuBuffer upload_staging;
     VkFence upload_fence = VK_NULL_HANDLE;
+    // The fence and the pool of the chunks' descriptor sets of a compute pass in progress, null
+    // between passes, released like the upload's by a fatal path during the pass.
+    VkFence compute_fence = VK_NULL_HANDLE;
+    VkDescriptorPool compute_chunk_pool = VK_NULL_HANDLE;
     // Uploads write host-visible device-local memory directly; off, they always go through staging.
     bool direct_uploads = true;
     VkCommandBuffer pick_cmd = VK_NULL_HANDLE;

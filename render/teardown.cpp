@@ -191,9 +191,11 @@ void CZemriView::clear_all()
         if (r.pick_fence != VK_NULL_HANDLE)
             r.vkWaitForFences(device, 1, &r.pick_fence, VK_TRUE, fence_wait);
         release(device, r.pick_fence, vkDestroyFence);
-        // what an upload that took the fatal path still held
+        // what an upload or a compute pass that took the fatal path still held
         release(device, r.upload_fence, vkDestroyFence);
         release_gpu_buffer(r.upload_staging);
+        release(device, r.compute_fence, vkDestroyFence);
+        release(device, r.compute_chunk_pool, vkDestroyDescriptorPool);
         for (auto& entry : vertex_buffers.entries)
             release_gpu_buffer(entry);
         release_gpu_buffer(r.storage_placeholder);

@@ -16,19 +16,6 @@ constexpr int32_t kOutlineFrontPipeline = 10;
 constexpr int32_t kOutlineBackPipeline = 11;
 constexpr int32_t kReferenceLinePipeline = 34;
 
-void name_command_buffer(const RendererState& r, VkCommandBuffer cmd)
-{
-    if (r.vkSetDebugUtilsObjectNameEXT == nullptr) {
-        return;
-    }
-    VkDebugUtilsObjectNameInfoEXT info{};
-    info.sType = VK_STRUCTURE_TYPE_DEBUG_UTILS_OBJECT_NAME_INFO_EXT;
-    info.objectType = VK_OBJECT_TYPE_COMMAND_BUFFER;
-    info.objectHandle = reinterpret_cast<uint64_t>(cmd);
-    info.pObjectName = "DrawCommandBuf";
-    r.vkSetDebugUtilsObjectNameEXT(r.device, &info);
-}
-
 void bind_vertices(VkCommandBuffer cmd, uint32_t binding, const GpuBuffer& buffer, VkDeviceSize offset)
 {
     vkCmdBindVertexBuffers(cmd, binding, 1, &buffer.buffer, &offset);
@@ -169,7 +156,7 @@ void CZemriView::draw_build_cmd(VkCommandBuffer cmd)
     begin.flags = VK_COMMAND_BUFFER_USAGE_SIMULTANEOUS_USE_BIT;
     vkBeginCommandBuffer(cmd, &begin);
     if (debug_switch) {
-        name_command_buffer(r, cmd);
+        name_command_buffer(r, cmd, "DrawCommandBuf");
         begin_label(r, cmd, "DrawBegin", 0.4f, 0.3f, 0.2f, 0.1f);
     }
 

@@ -23,6 +23,7 @@
 struct xcb_connection_t;
 struct PipelineRecipe;
 struct ComputeChunk;
+enum class PickPass : int32_t;
 
 // Ends the process on the fatal path; tests put their own in place.
 using ProcessExit = void (*)(int code);
@@ -223,6 +224,16 @@ public:
     void release_swapchain();
     // The select and depth images, the image views and command buffers, then the swapchain.
     void release_window_images();
+
+    // ---- picking passes (render/record_pick_passes.cpp, render/pick_pass_groups.h) ----
+    // Each records one picking pass into cmd (the callers pass `pick_cmd`).
+    void draw_build_cmd_select_file(VkCommandBuffer cmd);
+    void draw_build_cmd_select_facet_A(VkCommandBuffer cmd);
+    void draw_build_cmd_select_facet_B(VkCommandBuffer cmd);
+    void record_pick_pass(VkCommandBuffer cmd, PickPass pass);
+    void record_pick_boxes(VkCommandBuffer cmd, PickPass pass);
+    void record_pick_facets(VkCommandBuffer cmd, PickPass pass);
+    void record_pick_section(VkCommandBuffer cmd, PickPass pass);
 
     // ---- fatal path (render/fatal_path.cpp) ----
     // Shows the text with OK, releases every renderer object and ends the process with code 1.

@@ -33,6 +33,7 @@ CommandSettings command_settings_of(const CZemriView& view)
     s.section_plane = view.section.section_plane;
     s.section_inverse = view.section.section_inverse;
     s.measure_mode = view.measure.measure_mode;
+    s.measure_step = view.measure.measure_step;
     s.draft_axis = view.draft.draft_axis;
     s.draft_inverse = view.draft.draft_inverse;
     s.backface_mode = view.display.backface_mode;
@@ -135,5 +136,35 @@ void ViewActionsOnView::apply_display_settings(const CommandSettings& s, const D
         view_.prepare_vertex_buffer_dimension();
     }
     view_.draw_build_cmd_all();
+    view_.ReDraw();
+}
+
+void ViewActionsOnView::apply_mode_settings(const CommandSettings& s, ModeRebuild rebuild)
+{
+    view_.measure.measure_mode = s.measure_mode;
+    view_.measure.measure_step = s.measure_step;
+    view_.draft.draft_axis = s.draft_axis;
+    view_.draft.draft_inverse = static_cast<uint8_t>(s.draft_inverse);
+    view_.display.backface_mode = s.backface_mode;
+    view_.middle_drag_inverse = static_cast<uint8_t>(s.middle_drag_inverse);
+    view_.wheel_inverse = static_cast<uint8_t>(s.wheel_inverse);
+
+    const bool draft_changed = rebuild == ModeRebuild::draft || rebuild == ModeRebuild::draft_and_resize;
+    if (draft_changed) {
+        view_.model_set.draft_pick_model = -1;
+        view_.model_set.draft_pick_facet = -1;
+        // Both directions are computed, so each side of a facet shows the colour of its own normal.
+        if (view_.vulkan_ready) {
+            view_.clear_for_draft_compute();
+            view_.prepare_for_draft_compute();
+        }
+    }
+    switch (rebuild) {
+    case ModeRebuild::none: return;
+    case ModeRebuild::rerecord: view_.draw_build_cmd_all(); break;
+    case ModeRebuild::resize:
+    case ModeRebuild::draft_and_resize: view_.ReSize(0); break;
+    case ModeRebuild::draft: break;
+    }
     view_.ReDraw();
 }

@@ -27,6 +27,7 @@ public:
     void rebuild_section() override;
     CommandSettings settings() override;
     void apply_display_settings(const CommandSettings& settings, const DisplayRebuilds& rebuilds) override;
+    void apply_mode_settings(const CommandSettings& settings, ModeRebuild rebuild) override;
 
 private:
     CZemriView& view_;

@@ -4,12 +4,15 @@
 // test ends with the renderer torn down and no validation error reported.
 #include "app/main_frame.h"
 #include "app/profile.h"
+#include "app/ribbon_bar.h"
+#include "app/ribbon_table.h"
 #include "app/view_window.h"
 #include "app/zemri_app.h"
 #include "tests/model/stl_fixtures.h"
 #include "view_pixels.h"
 #include "view/zemri_view.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSettings>
@@ -232,6 +235,26 @@ TEST_F(StartupTest, TheFirstRunLoadsTheSampleModelsAndALaterRunDoesNot)
     start({});
     EXPECT_EQ(view().model_set.model_count, 0) << "a remembered folder means the program ran before";
     EXPECT_TRUE(pixel_becomes(width() / 2, height() / 2, is_background));
+}
+
+TEST_F(StartupTest, TheMouseDirectionsSurviveARestart)
+{
+    start({});
+    EXPECT_EQ(view().wheel_inverse, 0);
+    EXPECT_EQ(view().middle_drag_inverse, 0);
+    app_->frame()->run_command(ID_SETTING_MOUSE_WHEEL_B);
+    app_->frame()->run_command(ID_SETTING_MOUSE_CENTER_B);
+    EXPECT_EQ(view().wheel_inverse, 1);
+    EXPECT_EQ(view().middle_drag_inverse, 1);
+    stop();
+
+    start({});
+    EXPECT_EQ(view().wheel_inverse, 1) << "the wheel still zooms in when turned away";
+    EXPECT_EQ(view().middle_drag_inverse, 1);
+    app_->frame()->update_command_ui();
+    EXPECT_TRUE(app_->frame()->ribbon_bar->action(ID_SETTING_MOUSE_WHEEL_B)->isChecked());
+    EXPECT_FALSE(app_->frame()->ribbon_bar->action(ID_SETTING_MOUSE_WHEEL_A)->isChecked());
+    EXPECT_TRUE(app_->frame()->ribbon_bar->action(ID_SETTING_MOUSE_CENTER_B)->isChecked());
 }
 
 TEST_F(StartupTest, ResizingRecreatesTheSwapchainAndTheNextFrameHasTheNewSize)

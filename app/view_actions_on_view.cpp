@@ -3,19 +3,6 @@
 #include "view/release_slot.h"
 #include "view/zemri_view.h"
 
-namespace {
-
-// What shows the selected model: its box with the three pick variants, and the dimension lines.
-constexpr VertexBufferSlot kSelectionSlots[] = {
-    VertexBufferSlot::bounding,
-    VertexBufferSlot::bounding_pick_file,
-    VertexBufferSlot::bounding_pick_facet_A,
-    VertexBufferSlot::bounding_pick_facet_B,
-    VertexBufferSlot::dimension_line,
-};
-
-} // namespace
-
 CommandSettings command_settings_of(const CZemriView& view)
 {
     CommandSettings s;
@@ -65,23 +52,7 @@ void ViewActionsOnView::invalidate()
     }
 }
 
-void ViewActionsOnView::rebuild_for_selection()
-{
-    if (!view_.vulkan_ready) {
-        return;
-    }
-    // Frames in flight may still draw the old selection's buffers: each release waits for them.
-    for (const VertexBufferSlot slot : kSelectionSlots) {
-        release_slot(view_, slot);
-    }
-    view_.prepare_vertex_buffer_bounding();
-    view_.prepare_vertex_buffer_bounding_pick_file();
-    view_.prepare_vertex_buffer_bounding_pick_facet_A();
-    view_.prepare_vertex_buffer_bounding_pick_facet_B();
-    view_.prepare_vertex_buffer_dimension();
-    view_.ReSize(0);
-    view_.ReDraw();
-}
+void ViewActionsOnView::rebuild_for_selection() { view_.rebuild_for_selection(); }
 
 void ViewActionsOnView::rebuild_section_reference_lines()
 {

@@ -235,6 +235,11 @@ public:
     void record_pick_facets(VkCommandBuffer cmd, PickPass pass);
     void record_pick_section(VkCommandBuffer cmd, PickPass pass);
 
+    // ---- the selected model (view/model_selection.cpp) ----
+    // After the selection changed: the selected model's box with its pick variants and the
+    // dimensions built again, a resize keeping the zoom and one frame.
+    void rebuild_for_selection();
+
     // ---- fatal path (render/fatal_path.cpp) ----
     // Shows the text with OK, releases every renderer object and ends the process with code 1.
     void fatal(std::u16string_view text);

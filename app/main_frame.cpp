@@ -10,6 +10,7 @@
 #include "app/view_actions.h"
 #include "app/visual_style.h"
 #include "model/model_set.h"
+#include "platform/space_mouse.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -132,9 +133,14 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), ui_services_(this
 
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
         idle_connection_ = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { update_command_ui(); });
+    init_3d_mouse();
 }
 
-CMainFrame::~CMainFrame() { disconnect(idle_connection_); }
+CMainFrame::~CMainFrame()
+{
+    disconnect(idle_connection_);
+    uninit_3d_mouse();
+}
 
 void CMainFrame::create_ribbon()
 {

@@ -19,6 +19,10 @@
 class CZemriView;
 class FileDialogProvider;
 class QLabel;
+class QSocketNotifier;
+class SpaceMouseDevice;
+class SpaceMouseKeyboard;
+class SpaceMouseSensor;
 class QStatusBar;
 class RibbonBar;
 class ViewActions;
@@ -81,6 +85,25 @@ public:
     SectionSettings* section_settings = nullptr;
     // The visual style; the frame reads it from the profile and stores every change there.
     int32_t app_look = 0;
+
+    // ---- 3D mouse (app/space_mouse_commands.cpp) ----
+    // Creates the device, subscribes to its events and connects; always succeeds (without a daemon
+    // there is simply no device). uninit disconnects; false when nothing was connected.
+    bool init_3d_mouse();
+    bool uninit_3d_mouse();
+    // Finds the keys labelled "left" and "right" (in any case).
+    void on_device_change();
+    // One motion sample: the view moves.
+    void on_sensor_input();
+    // A key released: the "left" key fits the view.
+    void on_3d_key_up(int32_t key);
+    // The sensor and keyboard while connected, else null; the key numbers, -1 until found.
+    SpaceMouseSensor* sensor = nullptr;
+    SpaceMouseKeyboard* keyboard = nullptr;
+    int32_t left_key = -1;
+    int32_t right_key = -1;
+    // Watches the daemon's socket on this thread; null while there is nothing to watch.
+    QSocketNotifier* space_mouse_notifier = nullptr;
 
     RibbonBar* ribbon_bar = nullptr;
     QStatusBar* status_bar = nullptr;
@@ -165,6 +188,10 @@ private:
     // switches the output pane's tab, stores a mouse direction and has the view rebuild and redraw.
     void run_mode_command(int32_t id);
 
+    void read_3d_mouse();
+    void stop_watching_3d_mouse();
+
+    std::unique_ptr<SpaceMouseDevice> space_mouse_;
     QtUiServices ui_services_;
     std::unique_ptr<FileDialogProvider> own_file_dialogs_;
     FileDialogProvider* file_dialogs_ = nullptr;

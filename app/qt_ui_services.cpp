@@ -28,7 +28,9 @@ void QtUiServices::show_message(std::u16string_view text)
         std::fflush(stderr);
         return;
     }
+    ++open_messages_;
     QMessageBox::warning(main_window_, QString::fromUtf8(kMessageCaption), message);
+    --open_messages_;
 }
 
 void QtUiServices::request_repaint()

@@ -27,10 +27,12 @@ public:
     void set_repaint_handler(std::function<void()> handler);
 
     void show_message(std::u16string_view text) override;
+    bool showing_message() const override { return open_messages_ > 0; }
     void request_repaint() override;
     std::unique_ptr<ProgressSink> begin_progress(ProgressKind kind, std::u16string_view count_text) override;
 
 private:
     QPointer<QWidget> main_window_;
     std::function<void()> repaint_handler_;
+    int open_messages_ = 0;
 };

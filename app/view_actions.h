@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class SpaceMouseSensor;
+
 class ViewActions {
 public:
     virtual ~ViewActions() = default;
@@ -40,4 +42,9 @@ public:
     // the view and the view rebuilds as the command asks (a draft command also forgets the facet
     // picked in draft mode). Before the first paint only the settings are written.
     virtual void apply_mode_settings(const CommandSettings& settings, ModeRebuild rebuild) = 0;
+    // A motion sample of the 3D mouse's sensor moves the view; ignored while the view cannot take
+    // input (before its first paint, while it loads or while a message box waits).
+    virtual void apply_3d_mouse_motion(const SpaceMouseSensor* sensor) = 0;
+    // The 3D mouse's fit key: the view is fitted to the models and presented, under the same rule.
+    virtual void fit_from_3d_mouse() = 0;
 };

@@ -139,3 +139,14 @@ void ViewActionsOnView::apply_mode_settings(const CommandSettings& s, ModeRebuil
     }
     view_.ReDraw();
 }
+
+void ViewActionsOnView::apply_3d_mouse_motion(const SpaceMouseSensor* sensor) { view_.apply_3d_mouse_motion(sensor); }
+
+void ViewActionsOnView::fit_from_3d_mouse()
+{
+    if (!view_.accepts_device_input()) {
+        return;
+    }
+    view_.ReSize(1);
+    view_.ReDraw();
+}

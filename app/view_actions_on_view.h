@@ -28,6 +28,8 @@ public:
     CommandSettings settings() override;
     void apply_display_settings(const CommandSettings& settings, const DisplayRebuilds& rebuilds) override;
     void apply_mode_settings(const CommandSettings& settings, ModeRebuild rebuild) override;
+    void apply_3d_mouse_motion(const SpaceMouseSensor* sensor) override;
+    void fit_from_3d_mouse() override;
 
 private:
     CZemriView& view_;

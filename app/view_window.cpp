@@ -1,13 +1,18 @@
 #include "app/view_window.h"
 
+#include "app/virtual_keys.h"
+#include "view/gesture.h"
 #include "view/zemri_view.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QExposeEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
@@ -35,6 +40,11 @@ std::vector<std::u16string> local_files(const QMimeData* data)
         }
     }
     return paths;
+}
+
+uint32_t mouse_flags(const QInputEvent* event)
+{
+    return (event->modifiers() & Qt::ControlModifier) ? kControlFlag : 0u;
 }
 
 } // namespace
@@ -149,4 +159,89 @@ bool ViewWindow::event(QEvent* event)
     default:
         return QWindow::event(event);
     }
+}
+
+template <typename Handler>
+void ViewWindow::forward(Handler&& handler)
+{
+    if (view_ == nullptr) {
+        return;
+    }
+    try {
+        handler(*view_);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zemri: input failed: %s\n", error.what());
+    }
+}
+
+QPoint ViewWindow::device_point(const QPointF& position) const
+{
+    const qreal ratio = devicePixelRatio();
+    return QPoint(static_cast<int>(std::floor(position.x() * ratio)), static_cast<int>(std::floor(position.y() * ratio)));
+}
+
+void ViewWindow::mousePressEvent(QMouseEvent* event)
+{
+    // Keys go to the view once it was clicked.
+    requestActivate();
+    if (!forward_button(event, &CZemriView::OnLButtonDown, &CZemriView::OnMButtonDown, &CZemriView::OnRButtonDown)) {
+        QWindow::mousePressEvent(event);
+    }
+}
+
+void ViewWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!forward_button(event, &CZemriView::OnLButtonUp, &CZemriView::OnMButtonUp, &CZemriView::OnRButtonUp)) {
+        QWindow::mouseReleaseEvent(event);
+    }
+}
+
+bool ViewWindow::forward_button(QMouseEvent* event, ButtonHandler left, ButtonHandler middle, ButtonHandler right)
+{
+    ButtonHandler handler = nullptr;
+    switch (event->button()) {
+    case Qt::LeftButton:
+        handler = left;
+        break;
+    case Qt::MiddleButton:
+        handler = middle;
+        break;
+    case Qt::RightButton:
+        handler = right;
+        break;
+    default:
+        return false;
+    }
+    const QPoint p = device_point(event->position());
+    const uint32_t flags = mouse_flags(event);
+    forward([&](CZemriView& v) { (v.*handler)(flags, p.x(), p.y()); });
+    return true;
+}
+
+void ViewWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = device_point(event->position());
+    const uint32_t flags = mouse_flags(event);
+    forward([&](CZemriView& v) { v.OnMouseMove(flags, p.x(), p.y()); });
+}
+
+void ViewWindow::wheelEvent(QWheelEvent* event)
+{
+    // Only the vertical wheel zooms; a sideways scroll has no notches of the view's wheel.
+    const int delta = event->angleDelta().y();
+    if (delta == 0) {
+        return QWindow::wheelEvent(event);
+    }
+    const QPoint p = device_point(event->position());
+    const uint32_t flags = mouse_flags(event);
+    forward([&](CZemriView& v) { v.OnMouseWheel(flags, delta, p.x(), p.y()); });
+}
+
+void ViewWindow::keyPressEvent(QKeyEvent* event)
+{
+    const int32_t key = virtual_key_of(event->key(), (event->modifiers() & Qt::KeypadModifier) != 0);
+    if (key == 0) {
+        return QWindow::keyPressEvent(event);
+    }
+    forward([&](CZemriView& v) { v.OnKeyDown(key); });
 }

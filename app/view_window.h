@@ -1,12 +1,14 @@
 // The window the view draws into: a QWindow without a backing store (Qt never paints it), placed in
 // the main frame through QWidget::createWindowContainer. It hands the renderer its X11 connection
-// and window, and passes paints and size changes to the view's handlers with sizes in device
-// pixels. Files dropped on it go to the frame's drop handling.
+// and window, and passes paints, size changes, mouse buttons, moves, the wheel and keys to the
+// view's handlers with sizes and positions in device pixels. Files dropped on it go to the frame's
+// drop handling.
 #pragma once
 
 #include <QPointer>
 #include <QWindow>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,15 +35,28 @@ public:
 
     // The client size in device pixels.
     QSize device_size() const;
+    // A position of an event in device pixels of the client area.
+    QPoint device_point(const QPointF& position) const;
 
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void exposeEvent(QExposeEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void paint();
+    // Runs a handler of the view; a failure is written to standard error and the program goes on.
+    template <typename Handler>
+    void forward(Handler&& handler);
+    // Passes a button event to the view's handler of its button; false for another button.
+    using ButtonHandler = void (CZemriView::*)(uint32_t flags, int32_t x, int32_t y);
+    bool forward_button(QMouseEvent* event, ButtonHandler left, ButtonHandler middle, ButtonHandler right);
 
     CZemriView* view_;
     std::function<void(const std::vector<std::u16string>&)> drop_handler_;

@@ -3,17 +3,21 @@
 #include "app/about_dialog.h"
 #include "app/last_path.h"
 #include "app/main_frame.h"
+#include "app/output_list.h"
 #include "app/output_wnd.h"
 #include "app/profile.h"
 #include "app/view_actions_on_view.h"
 #include "app/view_window.h"
+#include "platform/space_mouse.h"
 #include "view/zemri_view.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QToolTip>
 #include <QWidget>
 
 #include <clocale>
@@ -220,4 +224,42 @@ void CZemriApp::draw_main_window_now()
         view_window_->flush_display();
     }
     create_mark_file(kWindowDrawnMarkVariable);
+}
+
+void CZemriApp::capture_mouse()
+{
+    if (view_window_ != nullptr) {
+        view_window_->setMouseGrabEnabled(true);
+    }
+}
+
+void CZemriApp::release_mouse()
+{
+    if (view_window_ != nullptr) {
+        view_window_->setMouseGrabEnabled(false);
+    }
+}
+
+void CZemriApp::set_cursor_position(int32_t x, int32_t y)
+{
+    if (view_window_ == nullptr) {
+        return;
+    }
+    const qreal ratio = view_window_->devicePixelRatio();
+    const QPoint client(static_cast<int>(x / ratio), static_cast<int>(y / ratio));
+    QCursor::setPos(view_window_->screen(), view_window_->mapToGlobal(client));
+}
+
+void CZemriApp::hide_tooltip() { QToolTip::hideText(); }
+
+void CZemriApp::select_model_line(int32_t line)
+{
+    if (frame_ != nullptr) {
+        frame_->output_pane->model_list->select_row(line);
+    }
+}
+
+bool CZemriApp::space_mouse_ctrl_held()
+{
+    return frame_ != nullptr && frame_->keyboard != nullptr && frame_->keyboard->is_key_down(frame_->right_key);
 }

@@ -57,6 +57,12 @@ public:
     void invalidate() override;
     void show_system_information() override;
     void draw_main_window_now() override;
+    void capture_mouse() override;
+    void release_mouse() override;
+    void set_cursor_position(int32_t x, int32_t y) override;
+    void hide_tooltip() override;
+    void select_model_line(int32_t line) override;
+    bool space_mouse_ctrl_held() override;
 
     // The command-line paths, kept for the view's first paint.
     int32_t startup_path_count = 0;

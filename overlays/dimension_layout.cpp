@@ -5,9 +5,6 @@
 
 namespace {
 
-// Beyond these many decades no float is left: the searches stop there whatever the input.
-constexpr int32_t kMaxDecades = 64;
-
 // A test on the screen y of an axis's unit vector: true when its sign is `sign` (+1 or -1), a
 // component of exactly 0 being neither.
 struct YTest {
@@ -73,28 +70,6 @@ void lay_out_box(const glm::vec3& min, const glm::vec3& max, const glm::vec3& si
 
 } // namespace
 
-float decade_length(float largest_size)
-{
-    const float m = largest_size;
-    if (!(m > 0.0f) || !std::isfinite(m)) {
-        return 1.0f;
-    }
-    int32_t k = 0;
-    if (m >= 1.0f) {
-        float v = static_cast<float>(static_cast<double>(m) / 10.0);
-        while (v > 1.0f && k < kMaxDecades) {
-            ++k;
-            v = static_cast<float>(static_cast<double>(v) / 10.0);
-        }
-        return static_cast<float>(std::pow(10.0, k));
-    }
-    float v = static_cast<float>(static_cast<double>(m) * 10.0);
-    while (v < 1.0f && k < kMaxDecades) {
-        ++k;
-        v = static_cast<float>(static_cast<double>(v) * 10.0);
-    }
-    return static_cast<float>(1.0 / std::pow(10.0, k));
-}
 
 ScreenAxes screen_axes(const CameraMatrices& camera, float s, float width, float height)
 {

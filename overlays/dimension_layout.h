@@ -9,6 +9,8 @@
 // or Q (1). Each height direction fixes P, Q, the tests that set the bits and the order of the axes.
 #pragma once
 
+#include "overlays/decade_length.h"
+
 #include "model/model_set.h"
 #include "overlays/dimension_drawing.h"
 #include "view/view_settings.h"
@@ -19,10 +21,6 @@
 #include <cstdint>
 #include <vector>
 
-// The power of ten near the largest size m of a box that measures the screen directions of the
-// axes: 1 for 1 <= m <= 10, 10 for 10 < m <= 100, 0.1 for 0.01 <= m < 0.1 and so on. A size that is
-// not positive and finite (a box of coincident points, an overflowed or broken one) gives 1.
-float decade_length(float largest_size);
 
 // The screen vectors of the world axes: from the projected origin to the projected point at
 // distance s along each axis, in pixels; their squared lengths and unit vectors ((0, 0) for a zero

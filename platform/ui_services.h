@@ -21,6 +21,9 @@ public:
     virtual ~UiServices() = default;
     // Shows a message box with an OK button and returns when it is closed.
     virtual void show_message(std::u16string_view text) = 0;
+    // Whether a message box is open: its loop may deliver events while the work that showed it
+    // waits, half done.
+    virtual bool showing_message() const { return false; }
     // Asks the main window to repaint its whole client area.
     virtual void request_repaint() = 0;
     // Opens a progress window whose right-hand label is count_text (the facet count).

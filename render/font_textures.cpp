@@ -2,30 +2,11 @@
 #include "view/zemri_view.h"
 
 #include "render/fatal_messages.h"
+#include "render/layout_barrier.h"
 #include "render/vk_choosers.h"
 #include "render/vk_created.h"
 
 #include <cstring>
-
-namespace {
-
-VkImageMemoryBarrier layout_barrier(VkImage image, VkImageLayout from, VkImageLayout to, VkAccessFlags source_access,
-                                    VkAccessFlags destination_access)
-{
-    VkImageMemoryBarrier barrier{};
-    barrier.sType = VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER;
-    barrier.srcAccessMask = source_access;
-    barrier.dstAccessMask = destination_access;
-    barrier.oldLayout = from;
-    barrier.newLayout = to;
-    barrier.srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
-    barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
-    barrier.image = image;
-    barrier.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
-    return barrier;
-}
-
-} // namespace
 
 void CZemriView::vk_init_fix_resources()
 {
@@ -102,7 +83,7 @@ void CZemriView::vk_init_stb_font(const uint8_t* bitmap, int32_t width, int32_t 
     VkCommandBufferBeginInfo begin{};
     begin.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
     vkBeginCommandBuffer(cmd, &begin);
-    const VkImageMemoryBarrier to_transfer = layout_barrier(*image, VK_IMAGE_LAYOUT_UNDEFINED,
+    const VkImageMemoryBarrier to_transfer = layout_barrier(*image, VK_IMAGE_ASPECT_COLOR_BIT, VK_IMAGE_LAYOUT_UNDEFINED,
                                                             VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 0,
                                                             VK_ACCESS_TRANSFER_WRITE_BIT);
     vkCmdPipelineBarrier(cmd, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0, nullptr, 0,
@@ -111,7 +92,7 @@ void CZemriView::vk_init_stb_font(const uint8_t* bitmap, int32_t width, int32_t 
     region.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
     region.imageExtent = {w, h, 1};
     vkCmdCopyBufferToImage(cmd, staging, *image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &region);
-    const VkImageMemoryBarrier to_shader = layout_barrier(*image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
+    const VkImageMemoryBarrier to_shader = layout_barrier(*image, VK_IMAGE_ASPECT_COLOR_BIT, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
                                                           VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL,
                                                           VK_ACCESS_TRANSFER_WRITE_BIT, VK_ACCESS_SHADER_READ_BIT);
     vkCmdPipelineBarrier(cmd, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT, 0, 0, nullptr, 0,

@@ -162,6 +162,7 @@ void CZemriView::ReDraw()
     if (vkQueueSubmit(r.graphics_queue, 1, &submit, r.frame_fences[slot]) != VK_SUCCESS) {
         return end_on_lost_device(*this);
     }
+    r.depth.drawn = true;
 
     VkPresentInfoKHR present{};
     present.sType = VK_STRUCTURE_TYPE_PRESENT_INFO_KHR;
@@ -204,6 +205,8 @@ void CZemriView::ReDraw_pick_file()
     if (vkQueueSubmit(r.graphics_queue, 1, &submit, r.pick_fence) != VK_SUCCESS) {
         return end_on_lost_device(*this);
     }
+    r.depth.drawn = true;
+    r.select_image.drawn = true;
     if (!wait_for_fence(r.pick_fence)) {
         return;
     }

@@ -54,6 +54,10 @@ struct OffscreenImage {
     VkMemoryAllocateInfo alloc_info{VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO, nullptr, 0, 0};
     VkDeviceMemory memory = VK_NULL_HANDLE;
     VkFormat format = VK_FORMAT_UNDEFINED; // format wanted, set by the view's constructor
+    // The size of the current image, and whether a pass has drawn into it since it was made (the
+    // pixel read-back copies only what a pass has drawn).
+    VkExtent2D extent{0, 0};
+    bool drawn = false;
 };
 
 // One entry of the vertex-buffer table. Empty when both handles are null.

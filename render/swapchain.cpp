@@ -115,7 +115,9 @@ void CZemriView::prepare_depth()
 {
     constexpr std::u16string_view description = u"デプス・イメージの作成、デプス・イメージ・ビューの作成";
     trace(TraceArrow::enter, u"4-2", u"prepare_depth", description);
-    create_offscreen_image(renderer.depth, VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT, VK_IMAGE_ASPECT_DEPTH_BIT);
+    // The right-click re-centring copies depth texels out of it.
+    create_offscreen_image(renderer.depth, VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT,
+                           VK_IMAGE_ASPECT_DEPTH_BIT);
     trace(TraceArrow::leave, u"4-2", u"prepare_depth", description);
 }
 
@@ -133,6 +135,8 @@ void CZemriView::create_offscreen_image(OffscreenImage& target, VkImageUsageFlag
 {
     const VkDevice device = renderer.device;
     target.format_used = target.format;
+    target.extent = {static_cast<uint32_t>(nav.window_width), static_cast<uint32_t>(nav.window_height)};
+    target.drawn = false;
     VkImageCreateInfo info{};
     info.sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO;
     info.imageType = VK_IMAGE_TYPE_2D;

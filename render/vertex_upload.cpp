@@ -118,8 +118,9 @@ void CZemriView::prepare_vertex_buffer_upload_float(const float* data, VkDeviceS
                                                     VkBufferUsageFlags usage, GpuBuffer& slot)
 {
     trace(TraceArrow::enter, u"4-4-float", u"prepare_vertex_buffer_upload_float", u"頂点バッファにデータをアップロード(float*用)");
-    // Nothing to hold: an empty slot stays empty, and nothing may bind it.
-    if (byte_count == 0)
+    // Nothing to hold: an empty slot stays empty, and nothing may bind it. Before the renderer is up
+    // there is no device to hold anything: the first paint builds every slot from the settings.
+    if (byte_count == 0 || renderer.device == VK_NULL_HANDLE)
         return trace(TraceArrow::leave, u"4-4-float", u"prepare_vertex_buffer_upload_float",
                      u"頂点バッファにデータをアップロード(float*用)");
     RendererState& r = renderer;

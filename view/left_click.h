@@ -4,7 +4,6 @@
 // decide from what was read.
 #pragma once
 
-#include "view/pick_candidates.h"
 #include "view/pick_ids.h"
 
 #include <glm/vec3.hpp>

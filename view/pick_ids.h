@@ -24,6 +24,12 @@ struct PickPixel {
     int32_t blue = 255;
 };
 
+// A pixel's offset from the release point of a click, x to the right and y downwards.
+struct PickOffset {
+    int32_t dx;
+    int32_t dy;
+};
+
 // The facet index of a pixel white in both facet passes: nothing drawn there.
 inline constexpr int32_t kNoFacet = -1;
 // Box edge ids run 0 to 11: X edges 0-3, Y edges 4-7, Z edges 8-11.

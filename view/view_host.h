@@ -1,9 +1,11 @@
 // What the view asks of the application around it: the settings of the profile, the model paths
 // named on the command line, the program's folder, the model-information list, the section
-// position box and a repaint of the view's window. The Qt application implements it; tests
-// supply their own.
+// position box and a repaint of the view's window; for navigation, the pointer, the tool tip, the
+// model list's selection and the 3D mouse's key that stands in for Ctrl. The Qt application
+// implements it; tests supply their own.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,4 +43,17 @@ public:
     // Draws the main window whole at once, the view's last frame with it, without the event loop:
     // the start-up loading that follows holds the thread. A host without a window does nothing.
     virtual void draw_main_window_now() {}
+
+    // ---- navigation: pointer, tool tip, model list, 3D-mouse key ----
+    // Keeps the mouse's moves and its release coming to the view while a button is held, and ends it.
+    virtual void capture_mouse() {}
+    virtual void release_mouse() {}
+    // Moves the mouse cursor to the client pixel (x, y) of the view's window (device pixels).
+    virtual void set_cursor_position(int32_t, int32_t) {}
+    // Hides the view's tool tip.
+    virtual void hide_tooltip() {}
+    // Selects line `line` of the output pane's model list; -1 selects none.
+    virtual void select_model_line(int32_t) {}
+    // Whether the 3D mouse's key labelled "right", which stands in for Ctrl in a drag, is held.
+    virtual bool space_mouse_ctrl_held() { return false; }
 };

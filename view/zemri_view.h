@@ -10,12 +10,16 @@
 #include "render/renderer_state.h"
 #include "render/trace_text.h"
 #include "shaders/shader_interface.h"
+#include "view/texel_extraction.h"
 #include "view/view_settings.h"
 
 #include <vulkan/vulkan.h>
 
+#include <chrono>
 #include <cstdint>
 #include <span>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +28,9 @@ struct xcb_connection_t;
 struct PipelineRecipe;
 struct ComputeChunk;
 enum class PickPass : int32_t;
+class SpaceMouseSensor;
 
-// Ends the process on the fatal path; tests put their own in place.
+// Ends the process on the fatal path and on Esc; tests put their own in place.
 using ProcessExit = void (*)(int code);
 
 class CZemriView {
@@ -225,6 +230,19 @@ public:
     // The select and depth images, the image views and command buffers, then the swapchain.
     void release_window_images();
 
+    // ---- pixel read-back (render/readback.cpp) ----
+    // The depth 0..1 of texel (x, y) of the depth image; 1.0 (no surface) outside the image.
+    void glReadPixels_depth(int32_t x, int32_t y, int32_t width, int32_t height, float* depth);
+    // The colour id 0..255 of texel (x, y) of the select image; (0, 0, 0) outside the image.
+    void glReadPixels_color_A(int32_t x, int32_t y, int32_t width, int32_t height, float* red, float* green,
+                              float* blue);
+    // The 11 x 11 colour ids around (x, y), row by row from the top; (0, 0, 0) outside the image.
+    void glReadPixels_color_B(int32_t x, int32_t y, int32_t width, int32_t height, PickWindow* window);
+    // Copies the texels of `region` that lie in the image to the host and hands them to read;
+    // false, without device work, when there are none or no pass has drawn the image yet.
+    bool read_image_region(OffscreenImage& image, bool depth_image, const PixelRegion& region,
+                           const std::function<void(const RegionBytes&)>& read);
+
     // ---- picking passes (render/record_pick_passes.cpp, render/pick_pass_groups.h) ----
     // Each records one picking pass into cmd (the callers pass `pick_cmd`).
     void draw_build_cmd_select_file(VkCommandBuffer cmd);
@@ -283,8 +301,45 @@ public:
     uint32_t xcb_window = 0;
     // The output pane's system list; the renderer writes the device lines into it.
     std::vector<std::u16string> system_lines;
-    // Ends the process on the fatal path (std::exit by default).
+    // Ends the process on the fatal path and on Esc (std::exit by default).
     ProcessExit exit_process;
+
+    // ---- navigation: mouse, wheel, keys and the 3D mouse ----
+    // (view/mouse_navigation.cpp, view/left_release.cpp, view/keyboard_motion.cpp, view/view_refresh.cpp)
+    // Mouse handlers: client pixels (device pixels), flags as the button messages give them (kControlFlag).
+    void OnLButtonDown(uint32_t flags, int32_t x, int32_t y);
+    void OnMButtonDown(uint32_t flags, int32_t x, int32_t y);
+    void OnRButtonDown(uint32_t flags, int32_t x, int32_t y);
+    void OnLButtonUp(uint32_t flags, int32_t x, int32_t y);
+    void OnMButtonUp(uint32_t flags, int32_t x, int32_t y);
+    void OnRButtonUp(uint32_t flags, int32_t x, int32_t y);
+    void OnMouseMove(uint32_t flags, int32_t x, int32_t y);
+    // delta: the signed wheel delta, 120 per notch, positive away from the user.
+    void OnMouseWheel(uint32_t flags, int32_t delta, int32_t x, int32_t y);
+    void OnKeyDown(int32_t virtual_key);
+    // The snap to a standard view when a left drag ends, and the redraw after it.
+    void end_left_drag();
+    // Sets the rotation of the main view exactly: angles in degrees about X, then Y, then Z.
+    void set_view_orientation(double ax, double ay, double az);
+    // Model units per pixel of a section drag, from the current camera.
+    void compute_section_drag_steps();
+    // After the camera changed: the letters and dimensions placed in pixels, the section's facing
+    // (after a turn), the recording, the uniforms and one frame.
+    void refresh_after_view_change(bool turned);
+    // The gizmo letters, origin letters and dimensions released and built again for the camera.
+    void rebuild_view_overlays();
+    void refresh_axis_view_dir();
+    // The main projection for the current zoom.
+    void rebuild_projection();
+    // One motion sample of the 3D mouse's sensor: a turn, a pan and a zoom at once.
+    void apply_3d_mouse_motion(const SpaceMouseSensor* sensor);
+    // Whether input from the 3D mouse may change the view now: the renderer is up and recorded, no
+    // paint or load is running and no message box is waiting.
+    bool accepts_device_input() const;
+    // Esc with no measurement: the device finishes its work and the process ends with status 0.
+    void end_program();
+    // When the previous wheel message came; none before the first.
+    std::optional<std::chrono::steady_clock::time_point> last_wheel;
 
     // ---- recording, rebuilds, frames and first paint ----
     // (render/record_commands.cpp, render/rebuild.cpp, render/frame.cpp, view/first_paint.cpp)

@@ -6,11 +6,14 @@
 #include "app/ribbon_icons.h"
 #include "app/ribbon_table.h"
 #include "app/view_actions.h"
+#include "app/virtual_keys.h"
 #include "frame_fixture.h"
 #include "recording_view_actions.h"
 #include "model/model_set.h"
 #include "platform/recording_ui.h"
+#include "platform/space_mouse.h"
 #include "tests/model/stl_fixtures.h"
+#include "tests/support/fake_spacenavd.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
+#include <QSettings>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
@@ -28,6 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <set>
 #include <stdexcept>
 
@@ -372,6 +379,88 @@ TEST(LastPath, RemembersTheModelsFolderAcrossARestart)
     EXPECT_EQ(dialog_start_folder(), QDir::homePath().toStdU16String()) << "a folder that is gone is not offered";
     remember_folder_of(u"m.stl");
     EXPECT_EQ(profile_string(kSettingsSection, kLastPathEntry).toStdU16String(), u"");
+}
+
+// The frame's 3D mouse through the real libspnav and a fake daemon: the keys are found by their
+// labels from the settings in any case, only the "left" key fits the view, motion reaches the view,
+// and the frame lets go of everything when it goes.
+TEST(MainFrame3DMouse, FindsTheLabelledKeysAndFitsOnlyWithTheLeftOne)
+{
+    const std::string socket = std::string(ZEMRI_TEST_TMP) + "/frame-3d-" + std::to_string(getpid()) + ".sock";
+    FakeSpacenavd daemon(socket, 3);
+    ASSERT_TRUE(daemon.listening());
+    setenv("SPNAV_SOCKET", socket.c_str(), 1);
+    write_profile_string(kSettingsSection, "SpaceMouseKeyLabel1", QStringLiteral("Menu"));
+    write_profile_string(kSettingsSection, "SpaceMouseKeyLabel2", QStringLiteral("RIGHT"));
+    write_profile_string(kSettingsSection, "SpaceMouseKeyLabel3", QStringLiteral("Left"));
+    {
+        RecordingViewActions actions;
+        CMainFrame frame;
+        frame.view_actions = &actions;
+        ASSERT_NE(frame.sensor, nullptr);
+        ASSERT_NE(frame.keyboard, nullptr);
+        ASSERT_NE(frame.space_mouse_notifier, nullptr) << "the daemon's socket is watched";
+        EXPECT_EQ(frame.left_key, 3);
+        EXPECT_EQ(frame.right_key, 2);
+
+        frame.on_3d_key_up(1);
+        frame.on_3d_key_up(2);
+        EXPECT_TRUE(actions.calls.empty()) << "only the left key fits";
+        daemon.send_button(2, true);
+        daemon.send_button(2, false);
+        daemon.send_motion(0, 0, 0, 0, 50, 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return actions.calls.size() >= 2; }, 5000));
+        EXPECT_EQ(actions.calls, (std::vector<std::string>{"fit3d", "motion"}));
+
+        // A later device without labelled keys keeps the numbers found before.
+        frame.keyboard->set_keys(1, {"Menu"});
+        frame.on_device_change();
+        EXPECT_EQ(frame.left_key, 3);
+        EXPECT_EQ(frame.right_key, 2);
+
+        EXPECT_TRUE(frame.uninit_3d_mouse());
+        EXPECT_EQ(frame.sensor, nullptr);
+        EXPECT_EQ(frame.keyboard, nullptr);
+        EXPECT_EQ(frame.space_mouse_notifier, nullptr);
+        EXPECT_FALSE(frame.uninit_3d_mouse()) << "nothing left to disconnect";
+        frame.on_device_change(); // without a keyboard: ignored
+        EXPECT_EQ(frame.left_key, 3) << "the numbers stay after the disconnection";
+    }
+    unsetenv("SPNAV_SOCKET");
+    for (const char* entry : {"SpaceMouseKeyLabel1", "SpaceMouseKeyLabel2", "SpaceMouseKeyLabel3"})
+        QSettings(QSettings::IniFormat, QSettings::UserScope, kOrganisationName, kApplicationName)
+            .remove(QStringLiteral("Settings/") + QString::fromLatin1(entry));
+}
+
+TEST(MainFrame3DMouse, WithoutADaemonTheFrameHasADeviceWithoutKeys)
+{
+    const std::string socket = std::string(ZEMRI_TEST_TMP) + "/nobody-" + std::to_string(getpid()) + ".sock";
+    setenv("SPNAV_SOCKET", socket.c_str(), 1);
+    CMainFrame frame;
+    EXPECT_NE(frame.sensor, nullptr);
+    ASSERT_NE(frame.keyboard, nullptr);
+    EXPECT_EQ(frame.keyboard->keys(), 0);
+    EXPECT_EQ(frame.space_mouse_notifier, nullptr);
+    EXPECT_EQ(frame.left_key, -1);
+    EXPECT_EQ(frame.right_key, -1);
+    frame.on_3d_key_up(-1);
+    unsetenv("SPNAV_SOCKET");
+}
+
+TEST(VirtualKeyOf, GivesTheCodesOfTheViewsKeys)
+{
+    struct Case {
+        int qt_key;
+        bool keypad;
+        int32_t code;
+    } cases[] = {
+        {Qt::Key_Escape, false, 27}, {Qt::Key_Home, false, 36}, {Qt::Key_F, false, 70}, {Qt::Key_Up, false, 38},
+        {Qt::Key_Down, false, 40},   {Qt::Key_0, false, 48},    {Qt::Key_8, false, 56},  {Qt::Key_0, true, 96},
+        {Qt::Key_5, true, 101},      {Qt::Key_Up, true, 38},    {Qt::Key_Exclam, false, 0},
+        {Qt::Key_F1, false, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(virtual_key_of(c.qt_key, c.keypad), c.code) << c.qt_key;
 }
 
 } // namespace

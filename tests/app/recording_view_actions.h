@@ -23,6 +23,8 @@ public:
     void rebuild_for_selection() override { calls.push_back("selection"); }
     void rebuild_section_reference_lines() override { calls.push_back("reference lines"); }
     void rebuild_section() override { calls.push_back("section"); }
+    void apply_3d_mouse_motion(const SpaceMouseSensor*) override { calls.push_back("motion"); }
+    void fit_from_3d_mouse() override { calls.push_back("fit3d"); }
     CommandSettings settings() override { return view_settings; }
     void apply_display_settings(const CommandSettings& settings, const DisplayRebuilds&) override
     {

@@ -1,0 +1,168 @@
+// The 3D mouse on libspnav, over the spacenavd daemon's socket. spnav.h pulls in Xlib, whose macros
+// (None, Bool, Status, KeyPress ...) break other headers: it is included here only.
+//
+// The library writes to the daemon with write(): a daemon gone between two calls would raise
+// SIGPIPE and end the program, so every call that may write holds SIGPIPE back and drops it.
+#include "platform/space_mouse.h"
+
+#include <spnav.h>
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <optional>
+
+#include <pthread.h>
+#include <sys/socket.h>
+
+namespace {
+
+// Holds SIGPIPE blocked in this thread while it lives, and discards one raised meanwhile.
+class SigpipeHeld {
+public:
+    SigpipeHeld()
+    {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+    }
+    ~SigpipeHeld()
+    {
+        const timespec none{0, 0};
+        while (sigtimedwait(&pipe_, nullptr, &none) > 0) {
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    SigpipeHeld(const SigpipeHeld&) = delete;
+    SigpipeHeld& operator=(const SigpipeHeld&) = delete;
+
+private:
+    sigset_t pipe_;
+    sigset_t previous_;
+};
+
+// Whether the daemon's end of the socket is closed or broken (end of file or an error), without
+// taking anything from it.
+bool peer_gone(int fd)
+{
+    char byte = 0;
+    const ssize_t got = recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (got > 0) {
+        return false;
+    }
+    return got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
+class SpnavDevice : public SpaceMouseDevice {
+public:
+    explicit SpnavDevice(const SpaceMouseConfig& config) : config_(config) {}
+    ~SpnavDevice() override { disconnect(); }
+
+    void load_preferences(const std::string& name) override { name_ = name; }
+
+    bool connect() override
+    {
+        if (open_) {
+            return true;
+        }
+        const SigpipeHeld held;
+        if (spnav_open() == -1) {
+            return false;
+        }
+        open_ = true;
+        if (!name_.empty()) {
+            spnav_client_name(name_.c_str());
+        }
+        spnav_evmask(SPNAV_EVMASK_DEFAULT);
+        refresh_keys();
+        // A device already attached announces no change: its keys are looked at once now.
+        if (on_device_change) {
+            on_device_change();
+        }
+        return true;
+    }
+
+    void disconnect() override
+    {
+        if (!open_) {
+            return;
+        }
+        spnav_close();
+        open_ = false;
+        keyboard_.set_keys(0, {});
+    }
+
+    int fd() const override { return open_ ? spnav_fd() : -1; }
+
+    Pending process_pending() override
+    {
+        if (!open_) {
+            return Pending::closed;
+        }
+        const SigpipeHeld held;
+        const int socket = spnav_fd();
+        if (socket == -1 || peer_gone(socket)) {
+            disconnect();
+            return Pending::closed;
+        }
+        std::optional<SpaceMouseSample> motion;
+        spnav_event event{};
+        while (open_ && spnav_poll_event(&event) != 0) {
+            if (event.type == SPNAV_EVENT_MOTION) {
+                motion = sample_from_motion({event.motion.x, event.motion.y, event.motion.z, event.motion.rx,
+                                             event.motion.ry, event.motion.rz},
+                                            config_.axis_signs);
+                continue;
+            }
+            report_motion(motion);
+            if (event.type == SPNAV_EVENT_BUTTON) {
+                report_button(event.button.bnum + 1, event.button.press != 0);
+            } else if (event.type == SPNAV_EVENT_DEV) {
+                refresh_keys();
+                if (on_device_change) {
+                    on_device_change();
+                }
+            }
+        }
+        report_motion(motion);
+        return Pending::handled;
+    }
+
+private:
+    void refresh_keys()
+    {
+        const int count = spnav_dev_buttons();
+        keyboard_.set_keys(count > 0 ? count : 0, config_.key_labels);
+    }
+
+    void report_motion(std::optional<SpaceMouseSample>& motion)
+    {
+        if (!motion) {
+            return;
+        }
+        sensor_.set_sample(*motion);
+        motion.reset();
+        if (on_sensor_input) {
+            on_sensor_input();
+        }
+    }
+
+    void report_button(int32_t key, bool pressed)
+    {
+        keyboard_.set_key_down(key, pressed);
+        if (!pressed && on_key_up) {
+            on_key_up(key);
+        }
+    }
+
+    SpaceMouseConfig config_;
+    std::string name_;
+    bool open_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<SpaceMouseDevice> make_spnav_device(const SpaceMouseConfig& config)
+{
+    return std::make_unique<SpnavDevice>(config);
+}

@@ -1,0 +1,146 @@
+// The 3D-mouse device on the real libspnav, talking to a fake daemon on the socket SPNAV_SOCKET
+// names: it connects, names itself, learns the keys, reports motion (merged when several samples
+// wait), key releases and device changes, and lets go when the daemon goes away. Without a daemon
+// it connects to nothing and says nothing.
+#include "platform/space_mouse.h"
+#include "tests/support/fake_spacenavd.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string socket_path(const char* name)
+{
+    return std::string(ZEMRI_TEST_TMP) + "/" + name + "-" + std::to_string(getpid()) + ".sock";
+}
+
+struct Reports {
+    int device_changes = 0;
+    std::vector<SpaceMouseSample> samples;
+    std::vector<int32_t> keys_up;
+};
+
+class SpnavDevice : public testing::Test {
+protected:
+    void start(const std::string& path, SpaceMouseConfig config = SpaceMouseConfig{})
+    {
+        setenv("SPNAV_SOCKET", path.c_str(), 1);
+        device = make_spnav_device(config);
+        device->load_preferences("Zemri V2");
+        device->on_device_change = [this] { ++reports.device_changes; };
+        device->on_sensor_input = [this] { reports.samples.push_back(device->sensor().sample()); };
+        device->on_key_up = [this](int32_t key) { reports.keys_up.push_back(key); };
+    }
+
+    void TearDown() override
+    {
+        device.reset();
+        unsetenv("SPNAV_SOCKET");
+    }
+
+    // Waits for the socket to become readable, then lets the device read what came.
+    SpaceMouseDevice::Pending read_when_ready()
+    {
+        pollfd ready{device->fd(), POLLIN, 0};
+        EXPECT_EQ(poll(&ready, 1, 5000), 1) << "nothing arrived";
+        return device->process_pending();
+    }
+
+    std::unique_ptr<SpaceMouseDevice> device;
+    Reports reports;
+};
+
+TEST_F(SpnavDevice, ConnectsNamesItselfAndFindsTheKeys)
+{
+    FakeSpacenavd daemon(socket_path("keys"), 5);
+    ASSERT_TRUE(daemon.listening());
+    start(daemon.socket_path());
+    ASSERT_TRUE(device->connect());
+    EXPECT_TRUE(daemon.wait_for_client(2000));
+    EXPECT_GE(device->fd(), 0);
+    EXPECT_EQ(device->keyboard().keys(), 5);
+    EXPECT_EQ(device->keyboard().key_label(1), "Left");
+    EXPECT_EQ(device->keyboard().key_label(2), "Right");
+    EXPECT_EQ(reports.device_changes, 1) << "the keys of a device already there are looked at once";
+    EXPECT_EQ(daemon.client_name(), "Zemri V2");
+}
+
+TEST_F(SpnavDevice, ReportsMergedMotionKeyReleasesAndDeviceChanges)
+{
+    FakeSpacenavd daemon(socket_path("events"), 2);
+    start(daemon.socket_path());
+    ASSERT_TRUE(device->connect());
+    ASSERT_TRUE(daemon.wait_for_client(2000));
+
+    daemon.send_motion(0, 0, 0, 0, 300, 0);
+    daemon.send_motion(10, 20, 30, 0, 0, 0);
+    daemon.send_button(0, true);
+    usleep(50000); // all four are waiting when the device reads
+    EXPECT_EQ(read_when_ready(), SpaceMouseDevice::Pending::handled);
+    ASSERT_EQ(reports.samples.size(), 1u) << "motion that waited together is one sample: the last";
+    EXPECT_EQ(reports.samples[0].x, 10.0);
+    EXPECT_EQ(reports.samples[0].y, 20.0);
+    EXPECT_EQ(reports.samples[0].z, -30.0) << "the daemon's z points away from the user";
+    EXPECT_EQ(reports.samples[0].angle, 0.0);
+    EXPECT_TRUE(device->keyboard().is_key_down(1));
+    EXPECT_TRUE(reports.keys_up.empty());
+
+    daemon.send_button(0, false);
+    EXPECT_EQ(read_when_ready(), SpaceMouseDevice::Pending::handled);
+    EXPECT_EQ(reports.keys_up, std::vector<int32_t>{1}) << "keys are numbered from 1";
+    EXPECT_FALSE(device->keyboard().is_key_down(1));
+
+    daemon.send_device_added();
+    EXPECT_EQ(read_when_ready(), SpaceMouseDevice::Pending::handled);
+    EXPECT_EQ(reports.device_changes, 2);
+}
+
+TEST_F(SpnavDevice, TheSettingsSignsApply)
+{
+    FakeSpacenavd daemon(socket_path("signs"), 2);
+    SpaceMouseConfig config;
+    config.axis_signs = {-1, 1, 1, 1, -1, 1};
+    start(daemon.socket_path(), config);
+    ASSERT_TRUE(device->connect());
+    ASSERT_TRUE(daemon.wait_for_client(2000));
+    daemon.send_motion(5, 0, 7, 0, 40, 0);
+    EXPECT_EQ(read_when_ready(), SpaceMouseDevice::Pending::handled);
+    ASSERT_EQ(reports.samples.size(), 1u);
+    EXPECT_EQ(reports.samples[0].x, -5.0);
+    EXPECT_EQ(reports.samples[0].z, 7.0);
+    EXPECT_EQ(reports.samples[0].axis_y, -1.0);
+}
+
+TEST_F(SpnavDevice, ADaemonGoingAwayClosesTheConnection)
+{
+    FakeSpacenavd daemon(socket_path("gone"), 2);
+    start(daemon.socket_path());
+    ASSERT_TRUE(device->connect());
+    ASSERT_TRUE(daemon.wait_for_client(2000));
+    daemon.close_client();
+    // The socket stays readable at its end for ever: the device must say so and let go.
+    EXPECT_EQ(read_when_ready(), SpaceMouseDevice::Pending::closed);
+    EXPECT_EQ(device->fd(), -1);
+    EXPECT_EQ(device->keyboard().keys(), 0);
+    EXPECT_EQ(device->process_pending(), SpaceMouseDevice::Pending::closed);
+    EXPECT_TRUE(reports.samples.empty());
+}
+
+TEST_F(SpnavDevice, WithoutADaemonThereIsNoDeviceAndNoEvent)
+{
+    start(socket_path("nobody"));
+    EXPECT_FALSE(device->connect());
+    EXPECT_EQ(device->fd(), -1);
+    EXPECT_EQ(device->keyboard().keys(), 0);
+    EXPECT_FALSE(device->keyboard().is_key_down(1));
+    EXPECT_EQ(reports.device_changes, 0);
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+// A small stand-in for the spacenavd daemon, for tests of the 3D mouse through the real libspnav:
+// it listens on a Unix socket (the one SPNAV_SOCKET names), accepts one client, answers its
+// protocol change and its requests (the event mask, the number of buttons, the client name) as
+// protocol version 1, and sends the motion, button and device events a test asks for.
+//
+// Wire format: every event and every request is eight 32-bit integers. Events start with 0 motion
+// (x, y, z, rx, ry, rz, period), 1 press or 2 release (button number), 3 device change; requests
+// start with 0x7faa0000 | code, and their answer repeats that word with the status in the last; the
+// client's name comes in requests of code 0x1000 without the tag, which are not answered.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class FakeSpacenavd {
+public:
+    // Listens at `socket_path`; the device has `buttons` buttons.
+    FakeSpacenavd(std::string socket_path, int buttons);
+    ~FakeSpacenavd();
+    FakeSpacenavd(const FakeSpacenavd&) = delete;
+    FakeSpacenavd& operator=(const FakeSpacenavd&) = delete;
+
+    bool listening() const { return listen_fd_ >= 0; }
+    const std::string& socket_path() const { return path_; }
+
+    // Waits until a client connected and has asked for the number of buttons.
+    bool wait_for_client(int timeout_ms);
+    // The name the client gave itself.
+    std::string client_name();
+
+    void send_motion(int x, int y, int z, int rx, int ry, int rz);
+    void send_button(int button, bool press);
+    void send_device_added();
+    // The daemon goes away: the client's connection is closed.
+    void close_client();
+
+private:
+    void serve();
+    void answer(const int (&request)[8]);
+    void send_words(const int (&words)[8]);
+
+    std::string path_;
+    int buttons_;
+    int listen_fd_ = -1;
+    int wake_[2] = {-1, -1};
+    std::atomic<int> client_fd_{-1};
+    std::atomic<bool> asked_buttons_{false};
+    std::mutex mutex_;
+    std::string name_;
+    std::thread thread_;
+};

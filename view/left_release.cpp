@@ -1,0 +1,61 @@
+// The release of the left button: the end of a drag snaps the view exactly onto a standard view
+// when it is already close to one; a click picks what lies under the cursor.
+#include "render/projection.h"
+#include "view/gesture.h"
+#include "view/navigation_maths.h"
+#include "view/standard_views.h"
+#include "view/view_host.h"
+#include "view/zemri_view.h"
+
+void CZemriView::OnLButtonUp(uint32_t, int32_t, int32_t)
+{
+    if (host != nullptr) {
+        host->release_mouse();
+    }
+    if (model_set.model_count == 0) {
+        input.ctrl_drag = 0;
+        input = after_release(input);
+        return;
+    }
+    if (!input.click) {
+        end_left_drag();
+    } else if (draft.draft_axis != 0) {
+        // The draft pick runs here.
+        end_left_drag();
+    } else if (measure.measure_mode != 0) {
+        if (input.ctrl_drag == 0) {
+            // The measurement click runs here; it finishes the release itself or goes on with the
+            // end of a left drag.
+            end_left_drag();
+        }
+    } else if (section.section_plane != 0 && input.ctrl_drag != 0) {
+        // The click ended a section drag that did not move: nothing is picked.
+    } else {
+        // The model pick runs here.
+    }
+    input = after_release(input);
+}
+
+void CZemriView::end_left_drag()
+{
+    if (!input.button_down || input.ctrl_drag != 0 || dimension.snap_to_standard_view == 0) {
+        return;
+    }
+    if (window_has_area(nav.window_width, nav.window_height)) {
+        const float decade = decade_length(model_set.union_box.max_size);
+        const std::optional<ViewAngles> standard =
+            standard_view_near(axis_screen_vectors(nav.camera, decade, nav.window_width, nav.window_height));
+        if (standard) {
+            set_view_orientation(standard->x, standard->y, standard->z);
+        }
+    }
+    prepare_update_uniform_buffer();
+    rebuild_view_overlays();
+    draw_build_cmd_all();
+    ReDraw();
+}
+
+void CZemriView::set_view_orientation(double ax, double ay, double az)
+{
+    nav.camera.view = oriented_view(nav.camera.view, nav.view_radius, ViewAngles{ax, ay, az});
+}

@@ -10,6 +10,7 @@
 #include "render/renderer_state.h"
 #include "render/trace_text.h"
 #include "shaders/shader_interface.h"
+#include "view/pick_ids.h"
 #include "view/texel_extraction.h"
 #include "view/view_settings.h"
 
@@ -252,6 +253,19 @@ public:
     void record_pick_boxes(VkCommandBuffer cmd, PickPass pass);
     void record_pick_facets(VkCommandBuffer cmd, PickPass pass);
     void record_pick_section(VkCommandBuffer cmd, PickPass pass);
+
+    // ---- left click: model and draft picks (view/left_click_picks.cpp, view/left_click.h) ----
+    // Records a picking pass into `pick_cmd` and runs it to completion; false when no pass can run
+    // (no renderer, nothing recorded yet, a window without area).
+    bool run_pick_pass(PickPass pass);
+    // The colour id of the select image at a window pixel; (0, 0, 0) outside the window.
+    PickPixel read_pick_pixel(int32_t x, int32_t y);
+    // The model at (x, y), or within 3 pixels of it, becomes the selected model (-1 for none); its
+    // box and dimensions follow, its file name is the tool tip and its line is selected in the list.
+    void pick_model(int32_t x, int32_t y);
+    // The facet at (x, y) becomes the draft pick, outlined, with its draft angle as the tool tip;
+    // false on a miss, which forgets the pick.
+    bool pick_draft_facet(int32_t x, int32_t y);
 
     // ---- the selected model (view/model_selection.cpp) ----
     // After the selection changed: the selected model's box with its pick variants and the

@@ -58,32 +58,8 @@ void CZemriView::record_pick_pass(VkCommandBuffer cmd, PickPass pass)
 {
     const PassTrace traced = pass_trace(pass);
     trace(TraceArrow::enter, traced.step, traced.name, traced.description);
-    const RendererState& r = renderer;
-    VkCommandBufferBeginInfo begin{};
-    begin.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
-    begin.flags = VK_COMMAND_BUFFER_USAGE_SIMULTANEOUS_USE_BIT;
-    vkBeginCommandBuffer(cmd, &begin);
-    if (debug_switch) {
-        name_command_buffer(r, cmd, "DrawCommandBuf");
-        begin_label(r, cmd, "DrawBegin", 0.4f, 0.3f, 0.2f, 0.1f);
-    }
-
     // White means nothing in every pass.
-    VkClearValue clear[2]{};
-    clear[0].color = {{1.0f, 1.0f, 1.0f, 1.0f}};
-    clear[1].depthStencil = {1.0f, 0};
-    VkRenderPassBeginInfo render_pass{};
-    render_pass.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
-    render_pass.renderPass = r.select_render_pass;
-    render_pass.framebuffer = r.select_framebuffer;
-    render_pass.renderArea.extent = {static_cast<uint32_t>(nav.window_width), static_cast<uint32_t>(nav.window_height)};
-    render_pass.clearValueCount = 2;
-    render_pass.pClearValues = clear;
-    vkCmdBeginRenderPass(cmd, &render_pass, VK_SUBPASS_CONTENTS_INLINE);
-    if (debug_switch) {
-        begin_label(r, cmd, "InsideRenderPass", 8.4f, 7.3f, 6.2f, 7.1f);
-    }
-
+    begin_pass_recording(cmd, renderer.select_render_pass, renderer.select_framebuffer);
     if (model_set.model_count > 0) {
         record_pick_boxes(cmd, pass);
         record_pick_facets(cmd, pass);
@@ -91,15 +67,7 @@ void CZemriView::record_pick_pass(VkCommandBuffer cmd, PickPass pass)
             record_pick_section(cmd, pass);
         }
     }
-
-    if (debug_switch) {
-        end_label(r, cmd);
-    }
-    vkCmdEndRenderPass(cmd);
-    if (debug_switch) {
-        end_label(r, cmd);
-    }
-    vkEndCommandBuffer(cmd);
+    end_pass_recording(cmd);
     trace(TraceArrow::leave, traced.step, traced.name, traced.description);
 }
 

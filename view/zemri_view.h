@@ -361,6 +361,10 @@ public:
     void draw_build_cmd(VkCommandBuffer cmd);
     // Records every swapchain image again, once no submitted frame uses their command buffers.
     void draw_build_cmd_all();
+    // Begins cmd and the render pass on the framebuffer over the whole window, cleared to white and
+    // depth 1.0; the end closes both. The frame's recording and the picking passes share them.
+    void begin_pass_recording(VkCommandBuffer cmd, VkRenderPass render_pass, VkFramebuffer framebuffer);
+    void end_pass_recording(VkCommandBuffer cmd);
     void record_model_pass(VkCommandBuffer cmd);
     void record_draft_pick_outline(VkCommandBuffer cmd);
     void record_section_lines(VkCommandBuffer cmd);

@@ -15,6 +15,7 @@
 #include "overlays/window_projection.h"
 #include "render/pick_pass_groups.h"
 #include "tests/model/stl_fixtures.h"
+#include "tests/support/pick_window_search.h"
 #include "view/pick_ids.h"
 #include "view/zemri_view.h"
 
@@ -98,17 +99,7 @@ protected:
         EXPECT_TRUE(view().run_pick_pass(PickPass::file));
         PickWindow window{};
         view().glReadPixels_color_B(p.x, p.y, width(), height(), &window);
-        std::optional<glm::ivec2> best;
-        int best_distance = 1000;
-        for (int j = 0; j < 11; ++j)
-            for (int i = 0; i < 11; ++i) {
-                const int distance = (i - 5) * (i - 5) + (j - 5) * (j - 5);
-                if (window[size_t(11 * j + i)][0] == kind && distance < best_distance) {
-                    best = p + glm::ivec2(i - 5, j - 5);
-                    best_distance = distance;
-                }
-            }
-        return best;
+        return ::nearest_of_kind(window, p, kind);
     }
 
     // Looks at the models from -Y, +Z up, as a drag onto that standard view leaves it.

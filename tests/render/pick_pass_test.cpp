@@ -8,6 +8,7 @@
 #include "render/pick_pass_groups.h"
 #include "tests/model/stl_fixtures.h"
 #include "tests/render/renderer_fixture.h"
+#include "tests/support/pick_window_search.h"
 #include "view/pick_ids.h"
 
 #include <glm/vec2.hpp>
@@ -81,31 +82,11 @@ std::string text(const PickPixel& p)
     return "(" + std::to_string(p.red) + ", " + std::to_string(p.green) + ", " + std::to_string(p.blue) + ")";
 }
 
-class PickPassesOnWindow : public RendererOnWindow {
+class PickPassesOnWindow : public RendererRunningOnWindow {
 protected:
-    void SetUp() override
-    {
-        RendererOnWindow::SetUp();
-        bring_up();
-        view.vulkan_ready = 1;
-    }
-
-    void TearDown() override
-    {
-        view.clear_all();
-        EXPECT_EQ(view.renderer.debug_error_count, 0u) << "validation errors were reported";
-    }
-
     void load(const char* name, const std::vector<float>& facets)
     {
         ASSERT_TRUE(view.model_set.add_file(dir.write(name, stl_fixtures::binary_stl_bytes(facets))));
-    }
-
-    // Fits the view to the models and presents a frame, as a load does.
-    void fit()
-    {
-        view.ReSize(1);
-        view.ReDraw();
     }
 
     // Turns the view to these angles about X, Y and Z, as the end of a drag onto them does.
@@ -146,19 +127,7 @@ protected:
     // The pixel nearest p (within 5) whose file-pass kind is `kind`, or none.
     std::optional<glm::ivec2> nearest_of_kind(glm::ivec2 p, int32_t kind)
     {
-        const PickWindow window = window_of(PickPass::file, p);
-        std::optional<glm::ivec2> best;
-        int best_distance = 1000;
-        for (int j = 0; j < 11; ++j) {
-            for (int i = 0; i < 11; ++i) {
-                const int distance = (i - 5) * (i - 5) + (j - 5) * (j - 5);
-                if (window[size_t(11 * j + i)][0] == kind && distance < best_distance) {
-                    best = p + glm::ivec2(i - 5, j - 5);
-                    best_distance = distance;
-                }
-            }
-        }
-        return best;
+        return ::nearest_of_kind(window_of(PickPass::file, p), p, kind);
     }
 
     stl_fixtures::TempDir dir;
@@ -166,7 +135,7 @@ protected:
 
 TEST_F(PickPassesOnWindow, WithoutModelsEveryPassLeavesTheImageWhite)
 {
-    fit();
+    fit_and_draw();
     for (const PickPass pass : {PickPass::file, PickPass::facet_A, PickPass::facet_B}) {
         const PickWindow window = window_of(pass, {kWidth / 2, kHeight / 2});
         for (const auto& pixel : window)
@@ -181,7 +150,7 @@ TEST_F(PickPassesOnWindow, AFacetCarriesItsModelInTheFilePassAndItsIndexInTheFac
     load("grid.stl", grid);
     load("cube.stl", translated(stl_fixtures::box_facets(glm::vec3(4.0f)), glm::vec3(24, 5, -4)));
     view.display.bounding_mode = 0;
-    fit();
+    fit_and_draw();
 
     struct Case {
         size_t facet;
@@ -211,7 +180,7 @@ TEST_F(PickPassesOnWindow, ABackFaceIsMarkedInPassBWhileBackFacesAreShown)
     const glm::vec3 inside(2, -2, 0);
 
     view.display.backface_mode = 1;
-    fit();
+    fit_and_draw();
     auto [file, a, b] = read_all(pixel_of(inside));
     EXPECT_EQ(text(file), text({11, 0, 0}));
     EXPECT_EQ(text(a), text({0, 0, 0}));
@@ -219,7 +188,7 @@ TEST_F(PickPassesOnWindow, ABackFaceIsMarkedInPassBWhileBackFacesAreShown)
     EXPECT_TRUE(pick_seen_from_behind(b));
 
     view.display.backface_mode = 0;
-    fit();
+    fit_and_draw();
     for (const PickPixel& p : read_all(pixel_of(inside)))
         EXPECT_TRUE(white(p)) << "a hidden back face cannot be picked: " << text(p);
 }
@@ -230,7 +199,7 @@ TEST_F(PickPassesOnWindow, ABoxEdgeCarriesItsModelAndItsEdgeId)
     load("b.stl", corner_triangles());
     // The box of every model; turned, so that no two edges of a box meet on the screen but at corners.
     view.display.bounding_mode = 3;
-    fit();
+    fit_and_draw();
     orient(25, -35, 10);
     // Each edge's middle, in the order of the edge ids: X edges (y, z at min or max), then Y (x, z),
     // then Z (x, y).
@@ -267,7 +236,7 @@ TEST_F(PickPassesOnWindow, SectionSegmentsAndReferenceLinesCarryTheirKinds)
     view.display.bounding_mode = 0;
     view.section.section_plane = 3;
     view.section.section_position = 0.0f;
-    fit();
+    fit_and_draw();
     orient(-90, 0, 0);
 
     struct Case {

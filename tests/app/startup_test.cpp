@@ -187,10 +187,12 @@ TEST_F(StartupTest, BackFacesFollowTheBackFaceMode)
         {0, 2, is_background}, {1, 2, is_model_blue}, {2, 2, is_red},
         {0, 3, is_background}, {1, 3, is_model_blue}, {2, 3, is_red},
     };
+    // The back-face buttons record every image again and present it.
+    const int32_t backface_commands[] = {ID_SETTING_BACKFACE_HIDDEN, ID_SETTING_BACKFACE_MODEL, ID_SETTING_BACKFACE_RED};
     for (const Case& c : cases) {
-        view().display.backface_mode = c.backface_mode;
         view().display.display_mode = c.display_mode;
-        redraw();
+        app_->frame()->run_command(backface_commands[c.backface_mode]);
+        EXPECT_EQ(view().display.backface_mode, c.backface_mode);
         EXPECT_TRUE(pixel_becomes(x, y, c.inside))
             << "back-face mode " << c.backface_mode << " display mode " << c.display_mode << ": " << pixel(x, y);
     }

@@ -7,7 +7,7 @@
 //   - the draft pick's passes and reads: the file pass and the two facet passes, each with its pixel;
 //   - the whole model pick and the whole draft pick as a click runs them, with the rebuild and the
 //     frame that follow, until the device has drawn it.
-// Every measurement starts with no work in flight.
+// Every measurement starts with no work in flight, after each pass and a frame were drawn once.
 #include "bench/bench_view.h"
 #include "render/pick_pass_groups.h"
 #include "tests/model/stl_fixtures.h"
@@ -43,6 +43,13 @@ std::unique_ptr<CZemriView> view_with_sphere(benchmark::State& state, int32_t dr
     }
     view->draft.draft_axis = draft_axis;
     view->first_paint();
+    // The device compiles a pipeline's programs when it first draws with it: every pass and one
+    // frame are drawn once before anything is timed.
+    for (const PickPass pass : {PickPass::file, PickPass::facet_A, PickPass::facet_B}) {
+        view->run_pick_pass(pass, PixelRegion{0, 0, kBenchWidth, kBenchHeight});
+    }
+    view->ReDraw();
+    vkDeviceWaitIdle(view->renderer.device);
     state.counters["facets"] = double(view->model_set.total_facet_count);
     return view;
 }
@@ -76,7 +83,7 @@ void BM_ModelPickPassAndRead(benchmark::State& state)
     wait_for_device(*view);
     int32_t model = -1;
     for (auto _ : state) {
-        view->run_pick_pass(PickPass::file);
+        view->run_pick_pass(PickPass::file, clipped_window(x, y, kModelSearchDistance, kBenchWidth, kBenchHeight));
         model = find_picked_model(x, y, kBenchWidth, kBenchHeight, view->model_set.model_count,
                                   [&](int32_t u, int32_t v) { return view->read_pick_pixel(u, v); });
     }
@@ -97,7 +104,7 @@ void BM_ModelPickMissWithSearch(benchmark::State& state)
     wait_for_device(*view);
     int32_t model = 0;
     for (auto _ : state) {
-        view->run_pick_pass(PickPass::file);
+        view->run_pick_pass(PickPass::file, clipped_window(20, 20, kModelSearchDistance, kBenchWidth, kBenchHeight));
         model = find_picked_model(20, 20, kBenchWidth, kBenchHeight, view->model_set.model_count,
                                   [&](int32_t u, int32_t v) { return view->read_pick_pixel(u, v); });
     }
@@ -118,13 +125,14 @@ void BM_DraftPickPassesAndReads(benchmark::State& state)
     const int32_t x = kBenchWidth / 2;
     const int32_t y = kBenchHeight / 2;
     wait_for_device(*view);
+    const PixelRegion release_point = clipped_window(x, y, 0, kBenchWidth, kBenchHeight);
     std::optional<DraftPickTarget> target;
     for (auto _ : state) {
-        view->run_pick_pass(PickPass::file);
+        view->run_pick_pass(PickPass::file, release_point);
         const PickPixel file = view->read_pick_pixel(x, y);
-        view->run_pick_pass(PickPass::facet_A);
+        view->run_pick_pass(PickPass::facet_A, release_point);
         const PickPixel a = view->read_pick_pixel(x, y);
-        view->run_pick_pass(PickPass::facet_B);
+        view->run_pick_pass(PickPass::facet_B, release_point);
         const PickPixel b = view->read_pick_pixel(x, y);
         const ModelSet& m = view->model_set;
         target = draft_pick_target(file, a, b, m.model_count,

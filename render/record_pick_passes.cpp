@@ -1,7 +1,8 @@
 // Recording of the three picking passes into the select image: the scene drawn again with colour
-// ids (render/pick_pass_groups.h says which), into the select render pass cleared to white. Each
-// recording overwrites the pick command buffer whole; the caller submits it with ReDraw_pick_file
-// and reads the pixels it needs before it records the next pass.
+// ids (render/pick_pass_groups.h says which), into the select render pass cleared to white, every
+// block scissored to `pick_region`, the pixels the caller will read. Each recording overwrites the
+// pick command buffer whole; the caller submits it with ReDraw_pick_file and reads the pixels it
+// needs before it records the next pass.
 #include "render/debug_labels.h"
 #include "render/overlay_draws.h"
 #include "render/pick_pass_groups.h"
@@ -71,6 +72,19 @@ void CZemriView::record_pick_pass(VkCommandBuffer cmd, PickPass pass)
     trace(TraceArrow::leave, traced.step, traced.name, traced.description);
 }
 
+void CZemriView::open_pick_block(VkCommandBuffer cmd, int32_t pipeline)
+{
+    open_block(cmd, pipeline);
+    // Without a region the pass draws the whole window.
+    if (pick_region.empty()) {
+        return;
+    }
+    VkRect2D scissor{};
+    scissor.offset = {pick_region.x, pick_region.y};
+    scissor.extent = {static_cast<uint32_t>(pick_region.width), static_cast<uint32_t>(pick_region.height)};
+    vkCmdSetScissor(cmd, 0, 1, &scissor);
+}
+
 void CZemriView::record_pick_boxes(VkCommandBuffer cmd, PickPass pass)
 {
     const std::optional<BoxRange> boxes =
@@ -83,7 +97,7 @@ void CZemriView::record_pick_boxes(VkCommandBuffer cmd, PickPass pass)
     if (debug_switch) {
         begin_label(renderer, cmd, "ActualDraw", 0.4f, 0.3f, 0.2f, 0.1f);
     }
-    open_block(cmd, kPickBoxPipeline);
+    open_pick_block(cmd, kPickBoxPipeline);
     bind_vertices(cmd, 0, slot, 0);
     vkCmdDraw(cmd, boxes->count, 1, boxes->first, 0);
     if (debug_switch) {
@@ -109,7 +123,7 @@ void CZemriView::record_pick_facets(VkCommandBuffer cmd, PickPass pass)
             if (debug_switch) {
                 begin_label(renderer, cmd, "ActualDraw", 0.4f, 0.3f, 0.2f, 0.1f);
             }
-            open_block(cmd, group.pipeline);
+            open_pick_block(cmd, group.pipeline);
             block_open = true;
         }
         VkDeviceSize first_facet = 0;
@@ -141,8 +155,8 @@ void CZemriView::record_pick_section(VkCommandBuffer cmd, PickPass pass)
     const std::optional<VertexBufferSlot> colour_slot = pick_segment_colour_slot(pass);
     if (!lines.empty() && !(colour_slot && vertex_buffers[*colour_slot].empty())) {
         const float n = section_normal_depth(section.section_plane, section.axis_view_dir);
-        open_block(cmd, pick_segment_pipeline(pass, section_line_pipeline(section.section_plane,
-                                                                          section.section_inverse != 0, n)));
+        open_pick_block(cmd, pick_segment_pipeline(pass, section_line_pipeline(section.section_plane,
+                                                                               section.section_inverse != 0, n)));
         VkDeviceSize first_facet = 0;
         for (int32_t k = 0; k < m.model_count; ++k) {
             const int32_t count = m.model_facet_count[k];
@@ -165,7 +179,7 @@ void CZemriView::record_pick_section(VkCommandBuffer cmd, PickPass pass)
         !slot_holds(reference, VertexBufferSlot::section_base_line_B_pick_file, 0, kReferenceLineVertices)) {
         return;
     }
-    open_block(cmd, kPickReferenceLinePipeline);
+    open_pick_block(cmd, kPickReferenceLinePipeline);
     push_constants(cmd, pick_reference_line_push(fields));
     bind_vertices(cmd, 0, reference, 0);
     vkCmdDraw(cmd, kReferenceLineVertices, 1, 0, 0);

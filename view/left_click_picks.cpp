@@ -9,13 +9,18 @@
 
 #include <span>
 
-bool CZemriView::run_pick_pass(PickPass pass)
+bool CZemriView::run_pick_pass(PickPass pass, const PixelRegion& region)
 {
     RendererState& r = renderer;
     // A pass draws with the images, framebuffers and descriptor sets of the last rebuild.
     if (!vulkan_ready || !commands_recorded || r.pick_cmd == VK_NULL_HANDLE ||
         r.select_framebuffer == VK_NULL_HANDLE || r.swapchain_images.empty() ||
         !window_has_area(nav.window_width, nav.window_height)) {
+        return false;
+    }
+    // Only the pixels the caller reads are drawn: the device skips the fragments elsewhere.
+    pick_region = clipped_region(region, nav.window_width, nav.window_height);
+    if (pick_region.empty()) {
         return false;
     }
     // The last pass has finished (ReDraw_pick_file waited for it), so its buffer may be recorded again.
@@ -40,7 +45,10 @@ PickPixel CZemriView::read_pick_pixel(int32_t x, int32_t y)
 void CZemriView::pick_model(int32_t x, int32_t y)
 {
     ModelSet& m = model_set;
-    if (!run_pick_pass(PickPass::file)) {
+    // The release point and the neighbours the search may read. Where none lies in the window,
+    // nothing is read and no model is selected.
+    const PixelRegion searched = clipped_window(x, y, kModelSearchDistance, nav.window_width, nav.window_height);
+    if (!searched.empty() && !run_pick_pass(PickPass::file, searched)) {
         return;
     }
     m.selected_model = find_picked_model(x, y, nav.window_width, nav.window_height, m.model_count,
@@ -65,16 +73,17 @@ bool CZemriView::pick_draft_facet(int32_t x, int32_t y)
         m.draft_pick_facet = -1;
         return false;
     };
-    if (!run_pick_pass(PickPass::file)) {
+    const PixelRegion release_point = clipped_window(x, y, 0, nav.window_width, nav.window_height);
+    if (!run_pick_pass(PickPass::file, release_point)) {
         return miss();
     }
     const PickPixel file = read_pick_pixel(x, y);
     if (!draft_pick_kind_accepted(file, m.model_count)) {
         return miss();
     }
-    run_pick_pass(PickPass::facet_A);
+    run_pick_pass(PickPass::facet_A, release_point);
     const PickPixel pass_a = read_pick_pixel(x, y);
-    run_pick_pass(PickPass::facet_B);
+    run_pick_pass(PickPass::facet_B, release_point);
     const PickPixel pass_b = read_pick_pixel(x, y);
     const std::optional<DraftPickTarget> target =
         draft_pick_target(file, pass_a, pass_b, m.model_count,

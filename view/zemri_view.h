@@ -250,14 +250,21 @@ public:
     void draw_build_cmd_select_facet_A(VkCommandBuffer cmd);
     void draw_build_cmd_select_facet_B(VkCommandBuffer cmd);
     void record_pick_pass(VkCommandBuffer cmd, PickPass pass);
+    // Opens a block of a picking pass: the full-window state with the scissor on `pick_region`
+    // (view/left_click_picks.cpp).
+    void open_pick_block(VkCommandBuffer cmd, int32_t pipeline);
     void record_pick_boxes(VkCommandBuffer cmd, PickPass pass);
     void record_pick_facets(VkCommandBuffer cmd, PickPass pass);
     void record_pick_section(VkCommandBuffer cmd, PickPass pass);
 
     // ---- left click: model and draft picks (view/left_click_picks.cpp, view/left_click.h) ----
-    // Records a picking pass into `pick_cmd` and runs it to completion; false when no pass can run
-    // (no renderer, nothing recorded yet, a window without area).
-    bool run_pick_pass(PickPass pass);
+    // Records a picking pass into `pick_cmd` and runs it to completion, drawing only the window
+    // pixels of `region` (the pixels the caller reads; the rest of the select image stays white);
+    // false when no pass can run (no renderer, nothing recorded yet, a window without area, an
+    // empty region).
+    bool run_pick_pass(PickPass pass, const PixelRegion& region);
+    // The window pixels the picking passes draw, set by run_pick_pass; empty: the whole window.
+    PixelRegion pick_region;
     // The colour id of the select image at a window pixel; (0, 0, 0) outside the window.
     PickPixel read_pick_pixel(int32_t x, int32_t y);
     // The model at (x, y), or within 3 pixels of it, becomes the selected model (-1 for none); its

@@ -96,7 +96,7 @@ protected:
     // The pixel nearest p (within 5) the file pick pass marks with this kind.
     std::optional<glm::ivec2> nearest_of_kind(glm::ivec2 p, int32_t kind)
     {
-        EXPECT_TRUE(view().run_pick_pass(PickPass::file));
+        EXPECT_TRUE(view().run_pick_pass(PickPass::file, clipped_window(p.x, p.y, kPickWindowHalf, width(), height())));
         PickWindow window{};
         view().glReadPixels_color_B(p.x, p.y, width(), height(), &window);
         return ::nearest_of_kind(window, p, kind);

@@ -14,6 +14,7 @@
 #include <glm/vec2.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <optional>
 #include <string>
@@ -102,10 +103,10 @@ protected:
         return glm::ivec2(int(w.x), int(w.y));
     }
 
-    // Runs the pass and reads the pixel at p.
+    // Runs the pass for the pixel at p and reads it.
     PickPixel read(PickPass pass, glm::ivec2 p)
     {
-        EXPECT_TRUE(view.run_pick_pass(pass));
+        EXPECT_TRUE(view.run_pick_pass(pass, clipped_window(p.x, p.y, 0, kWidth, kHeight)));
         return view.read_pick_pixel(p.x, p.y);
     }
 
@@ -115,10 +116,10 @@ protected:
         return {read(PickPass::file, p), read(PickPass::facet_A, p), read(PickPass::facet_B, p)};
     }
 
-    // The window of 11 x 11 ids around p from one pass.
-    PickWindow window_of(PickPass pass, glm::ivec2 p)
+    // The window of 11 x 11 ids around p from one pass drawn for `drawn_half` pixels around p.
+    PickWindow window_of(PickPass pass, glm::ivec2 p, int32_t drawn_half = kPickWindowHalf)
     {
-        EXPECT_TRUE(view.run_pick_pass(pass));
+        EXPECT_TRUE(view.run_pick_pass(pass, clipped_window(p.x, p.y, drawn_half, kWidth, kHeight)));
         PickWindow window{};
         view.glReadPixels_color_B(p.x, p.y, kWidth, kHeight, &window);
         return window;
@@ -168,6 +169,25 @@ TEST_F(PickPassesOnWindow, AFacetCarriesItsModelInTheFilePassAndItsIndexInTheFac
     const PickPixel cube = read(PickPass::file, pixel_of({26, 7, 0}));
     EXPECT_EQ(text(cube), text({11, 0, 1}));
     EXPECT_TRUE(white(read(PickPass::file, pixel_of({22, 7, 0})))) << "between the two models";
+}
+
+TEST_F(PickPassesOnWindow, APassDrawsOnlyThePixelsItsCallerReads)
+{
+    load("cube.stl", centred_cube());
+    fit_and_draw();
+    // The middle of the cube, drawn for itself alone and for the square of 3 around it.
+    const glm::ivec2 middle = pixel_of({0, 0, 5});
+    for (const int32_t drawn_half : {0, 1}) {
+        const PickWindow window = window_of(PickPass::file, middle, drawn_half);
+        for (int32_t j = -kPickWindowHalf; j <= kPickWindowHalf; ++j) {
+            for (int32_t i = -kPickWindowHalf; i <= kPickWindowHalf; ++i) {
+                const bool drawn = std::abs(i) <= drawn_half && std::abs(j) <= drawn_half;
+                const auto& pixel = window[size_t(kPickWindowSide * (j + kPickWindowHalf) + i + kPickWindowHalf)];
+                EXPECT_EQ(pixel, (drawn ? std::array<int32_t, 3>{11, 0, 0} : std::array<int32_t, 3>{255, 255, 255}))
+                    << "offset (" << i << ", " << j << ") drawn around " << drawn_half;
+            }
+        }
+    }
 }
 
 TEST_F(PickPassesOnWindow, ABackFaceIsMarkedInPassBWhileBackFacesAreShown)

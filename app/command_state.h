@@ -21,6 +21,8 @@ struct CommandSettings {
     int32_t section_plane = 0;
     int32_t section_inverse = 0;
     int32_t measure_mode = 0;
+    // The picks made so far in the running measurement; no button shows it.
+    int32_t measure_step = 0;
     int32_t draft_axis = 0;
     int32_t draft_inverse = 0;
     int32_t backface_mode = 0;

@@ -290,25 +290,4 @@ void CMainFrame::OnAppAbout()
 
 // The section commands are in section_commands.cpp.
 
-// ---- measure, draft, back-face and mouse-direction commands ----
-
-void CMainFrame::OnMeasurePoint() {}
-void CMainFrame::OnMeasureDistanceA() {}
-void CMainFrame::OnMeasureDistanceB() {}
-void CMainFrame::OnMeasureDistanceC() {}
-void CMainFrame::OnMeasureRadius() {}
-void CMainFrame::OnMeasureDiameter() {}
-void CMainFrame::OnMeasureAngleA() {}
-void CMainFrame::OnMeasureAngleB() {}
-void CMainFrame::OnMeasureAngleC() {}
-void CMainFrame::OnDraftX() {}
-void CMainFrame::OnDraftY() {}
-void CMainFrame::OnDraftZ() {}
-void CMainFrame::OnDraftInverse() {}
-void CMainFrame::OnSettingBackfaceHidden() {}
-void CMainFrame::OnSettingBackfaceModel() {}
-void CMainFrame::OnSettingBackfaceRed() {}
-void CMainFrame::OnSettingMouseCenterA() {}
-void CMainFrame::OnSettingMouseCenterB() {}
-void CMainFrame::OnSettingMouseWheelA() {}
-void CMainFrame::OnSettingMouseWheelB() {}
+// The measure, draft, back-face and mouse-direction commands are in mode_commands.cpp.

@@ -184,6 +184,9 @@ private:
     void rebuild_section();
     // Changes the view's settings as a display command does and has the view rebuild and redraw.
     void run_display_command(int32_t id);
+    // Changes the view's settings as a measure, draft, back-face or mouse-direction command does,
+    // switches the output pane's tab, stores a mouse direction and has the view rebuild and redraw.
+    void run_mode_command(int32_t id);
 
     void read_3d_mouse();
     void stop_watching_3d_mouse();

@@ -5,6 +5,7 @@
 
 #include "app/command_state.h"
 #include "app/display_command_rules.h"
+#include "app/mode_command_rules.h"
 
 #include <cstdint>
 
@@ -37,6 +38,10 @@ public:
     // the view, what the change made stale is rebuilt, every image recorded again and a frame
     // presented. Before the first paint only the settings are written.
     virtual void apply_display_settings(const CommandSettings& settings, const DisplayRebuilds& rebuilds) = 0;
+    // After a measure, draft, back-face or mouse-direction command: its settings are written into
+    // the view and the view rebuilds as the command asks (a draft command also forgets the facet
+    // picked in draft mode). Before the first paint only the settings are written.
+    virtual void apply_mode_settings(const CommandSettings& settings, ModeRebuild rebuild) = 0;
     // A motion sample of the 3D mouse's sensor moves the view; ignored while the view cannot take
     // input (before its first paint, while it loads or while a message box waits).
     virtual void apply_3d_mouse_motion(const SpaceMouseSensor* sensor) = 0;

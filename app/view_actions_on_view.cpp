@@ -3,19 +3,6 @@
 #include "view/release_slot.h"
 #include "view/zemri_view.h"
 
-namespace {
-
-// What shows the selected model: its box with the three pick variants, and the dimension lines.
-constexpr VertexBufferSlot kSelectionSlots[] = {
-    VertexBufferSlot::bounding,
-    VertexBufferSlot::bounding_pick_file,
-    VertexBufferSlot::bounding_pick_facet_A,
-    VertexBufferSlot::bounding_pick_facet_B,
-    VertexBufferSlot::dimension_line,
-};
-
-} // namespace
-
 CommandSettings command_settings_of(const CZemriView& view)
 {
     CommandSettings s;
@@ -33,6 +20,7 @@ CommandSettings command_settings_of(const CZemriView& view)
     s.section_plane = view.section.section_plane;
     s.section_inverse = view.section.section_inverse;
     s.measure_mode = view.measure.measure_mode;
+    s.measure_step = view.measure.measure_step;
     s.draft_axis = view.draft.draft_axis;
     s.draft_inverse = view.draft.draft_inverse;
     s.backface_mode = view.display.backface_mode;
@@ -64,23 +52,7 @@ void ViewActionsOnView::invalidate()
     }
 }
 
-void ViewActionsOnView::rebuild_for_selection()
-{
-    if (!view_.vulkan_ready) {
-        return;
-    }
-    // Frames in flight may still draw the old selection's buffers: each release waits for them.
-    for (const VertexBufferSlot slot : kSelectionSlots) {
-        release_slot(view_, slot);
-    }
-    view_.prepare_vertex_buffer_bounding();
-    view_.prepare_vertex_buffer_bounding_pick_file();
-    view_.prepare_vertex_buffer_bounding_pick_facet_A();
-    view_.prepare_vertex_buffer_bounding_pick_facet_B();
-    view_.prepare_vertex_buffer_dimension();
-    view_.ReSize(0);
-    view_.ReDraw();
-}
+void ViewActionsOnView::rebuild_for_selection() { view_.rebuild_for_selection(); }
 
 void ViewActionsOnView::rebuild_section_reference_lines()
 {
@@ -135,6 +107,36 @@ void ViewActionsOnView::apply_display_settings(const CommandSettings& s, const D
         view_.prepare_vertex_buffer_dimension();
     }
     view_.draw_build_cmd_all();
+    view_.ReDraw();
+}
+
+void ViewActionsOnView::apply_mode_settings(const CommandSettings& s, ModeRebuild rebuild)
+{
+    view_.measure.measure_mode = s.measure_mode;
+    view_.measure.measure_step = s.measure_step;
+    view_.draft.draft_axis = s.draft_axis;
+    view_.draft.draft_inverse = static_cast<uint8_t>(s.draft_inverse);
+    view_.display.backface_mode = s.backface_mode;
+    view_.middle_drag_inverse = static_cast<uint8_t>(s.middle_drag_inverse);
+    view_.wheel_inverse = static_cast<uint8_t>(s.wheel_inverse);
+
+    const bool draft_changed = rebuild == ModeRebuild::draft || rebuild == ModeRebuild::draft_and_resize;
+    if (draft_changed) {
+        view_.model_set.draft_pick_model = -1;
+        view_.model_set.draft_pick_facet = -1;
+        // Both directions are computed, so each side of a facet shows the colour of its own normal.
+        if (view_.vulkan_ready) {
+            view_.clear_for_draft_compute();
+            view_.prepare_for_draft_compute();
+        }
+    }
+    switch (rebuild) {
+    case ModeRebuild::none: return;
+    case ModeRebuild::rerecord: view_.draw_build_cmd_all(); break;
+    case ModeRebuild::resize:
+    case ModeRebuild::draft_and_resize: view_.ReSize(0); break;
+    case ModeRebuild::draft: break;
+    }
     view_.ReDraw();
 }
 

@@ -27,6 +27,7 @@ public:
     void rebuild_section() override;
     CommandSettings settings() override;
     void apply_display_settings(const CommandSettings& settings, const DisplayRebuilds& rebuilds) override;
+    void apply_mode_settings(const CommandSettings& settings, ModeRebuild rebuild) override;
     void apply_3d_mouse_motion(const SpaceMouseSensor* sensor) override;
     void fit_from_3d_mouse() override;
 

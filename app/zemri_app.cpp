@@ -5,6 +5,7 @@
 #include "app/main_frame.h"
 #include "app/output_list.h"
 #include "app/output_wnd.h"
+#include "app/path_parts.h"
 #include "app/profile.h"
 #include "app/view_actions_on_view.h"
 #include "app/view_window.h"
@@ -263,3 +264,16 @@ bool CZemriApp::space_mouse_ctrl_held()
 {
     return frame_ != nullptr && frame_->keyboard != nullptr && frame_->keyboard->is_key_down(frame_->right_key);
 }
+
+void CZemriApp::show_tooltip(int32_t x, int32_t y, std::u16string_view text)
+{
+    if (view_window_ == nullptr) {
+        return;
+    }
+    const qreal ratio = view_window_->devicePixelRatio();
+    const QPoint client(static_cast<int>(x / ratio), static_cast<int>(y / ratio));
+    QToolTip::showText(view_window_->mapToGlobal(client),
+                       QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+std::u16string CZemriApp::file_name_of(std::u16string_view path) { return file_name_part(path); }

@@ -63,6 +63,8 @@ public:
     void hide_tooltip() override;
     void select_model_line(int32_t line) override;
     bool space_mouse_ctrl_held() override;
+    void show_tooltip(int32_t x, int32_t y, std::u16string_view text) override;
+    std::u16string file_name_of(std::u16string_view path) override;
 
     // The command-line paths, kept for the view's first paint.
     int32_t startup_path_count = 0;

@@ -26,15 +26,20 @@ std::array<int32_t, 2> other_axes(int32_t a)
     return a == 0 ? std::array<int32_t, 2>{1, 2} : a == 1 ? std::array<int32_t, 2>{0, 2} : std::array<int32_t, 2>{0, 1};
 }
 
+glm::vec3 pick_colour(const PickPixel& bytes)
+{
+    return glm::vec3(pick_channel(bytes.red), pick_channel(bytes.green), pick_channel(bytes.blue));
+}
+
+// A box edge reads as the box's model in the file pass and as the facet id e (0 in the high 24
+// bits, e in the low 8) in the two facet passes.
 glm::vec3 edge_colour(BoxColourPolicy policy, const glm::vec3& display_colour, int32_t model_index, int32_t edge_id)
 {
     switch (policy) {
     case BoxColourPolicy::display: return display_colour;
-    case BoxColourPolicy::pick_file:
-        return glm::vec3(pick_box_edge / 255.0f, static_cast<float>((model_index >> 8) & 255) / 255.0f,
-                         static_cast<float>(model_index & 255) / 255.0f);
-    case BoxColourPolicy::pick_facet_A: return glm::vec3(0.0f);
-    case BoxColourPolicy::pick_facet_B: return glm::vec3(static_cast<float>(edge_id) / 255.0f, 0.0f, 0.0f);
+    case BoxColourPolicy::pick_file: return pick_colour(pick_file_bytes(pick_box_edge, model_index));
+    case BoxColourPolicy::pick_facet_A: return pick_colour(pick_facet_a_bytes(static_cast<uint32_t>(edge_id)));
+    case BoxColourPolicy::pick_facet_B: return pick_colour(pick_facet_b_bytes(static_cast<uint32_t>(edge_id), false));
     }
     return glm::vec3(0.0f);
 }

@@ -1,5 +1,7 @@
 #include "overlays/section_overlays.h"
 
+#include "view/pick_ids.h"
+
 namespace {
 
 enum Axis : int32_t { axis_x = 0, axis_y = 1, axis_z = 2 };
@@ -65,7 +67,8 @@ std::array<float, kReferenceLineFloats> section_reference_lines_pick(int32_t pla
                                                                      const ReferenceBox& box)
 {
     return reference_lines(plane, position, box, [](Axis along) {
-        return glm::vec3(kPickKindReferenceLine / 255.0f, 0.0f, static_cast<float>(along) / 255.0f);
+        const PickPixel bytes = pick_file_bytes(pick_reference_line, static_cast<int32_t>(along));
+        return glm::vec3(pick_channel(bytes.red), pick_channel(bytes.green), pick_channel(bytes.blue));
     });
 }
 

@@ -13,8 +13,6 @@
 
 // Two lines of two vertices (x, y, z, r, g, b).
 inline constexpr int32_t kReferenceLineFloats = 24;
-// The pick kind of a section reference line in the file pick pass (red channel).
-inline constexpr int32_t kPickKindReferenceLine = 18;
 // Floats of one model's pick quad in the store (six vertices x, y, z), and in the pick surface
 // (six vertices x, y, z and a zero normal).
 inline constexpr int32_t kPickQuadFloats = 18;

@@ -26,3 +26,17 @@ inline void end_label(const RendererState& r, VkCommandBuffer cmd)
         r.vkCmdEndDebugUtilsLabelEXT(cmd);
     }
 }
+
+// Names a command buffer for the debug tools; nothing without the debug-utils entry points.
+inline void name_command_buffer(const RendererState& r, VkCommandBuffer cmd, const char* name)
+{
+    if (r.vkSetDebugUtilsObjectNameEXT == nullptr) {
+        return;
+    }
+    VkDebugUtilsObjectNameInfoEXT info{};
+    info.sType = VK_STRUCTURE_TYPE_DEBUG_UTILS_OBJECT_NAME_INFO_EXT;
+    info.objectType = VK_OBJECT_TYPE_COMMAND_BUFFER;
+    info.objectHandle = reinterpret_cast<uint64_t>(cmd);
+    info.pObjectName = name;
+    r.vkSetDebugUtilsObjectNameEXT(r.device, &info);
+}

@@ -157,17 +157,11 @@ std::vector<OverlayDraw> overlay_draws(const DisplaySettings& display, const Dim
     if (measure.measure_mode != 0) {
         add_measurement(out, measure, section, scene);
     }
-    const bool models = scene.model_count > 0;
-    if (models && display.bounding_mode != 0) {
-        const int32_t mode = display.bounding_mode;
-        if (mode == 1)
-            out.push_back(plain(9, kBoxPipeline, S::bounding, 0, kBoxVertices));
-        else if (mode == 2 && scene.selected_model != -1)
-            out.push_back(plain(9, kBoxPipeline, S::bounding, kBoxVertices, kBoxVertices));
-        else if (mode == 3)
-            out.push_back(plain(9, kBoxPipeline, S::bounding, 2 * kBoxVertices, kBoxVertices * count_of(scene.model_count)));
+    if (const std::optional<BoxRange> boxes =
+            box_draw_range(display.bounding_mode, scene.selected_model, scene.model_count)) {
+        out.push_back(plain(9, kBoxPipeline, S::bounding, boxes->first, boxes->count));
     }
-    if (models) {
+    if (scene.model_count > 0) {
         add_dimensions(out, dimension, scene);
     }
     if (section.section_plane != 0) {
@@ -181,12 +175,31 @@ std::vector<OverlayDraw> overlay_draws(const DisplaySettings& display, const Dim
     return out;
 }
 
+std::optional<BoxRange> box_draw_range(int32_t bounding_mode, int32_t selected_model, int32_t model_count)
+{
+    if (model_count <= 0)
+        return std::nullopt;
+    switch (bounding_mode) {
+    case 1: return BoxRange{0, kBoxVertices};
+    case 2:
+        if (selected_model == -1)
+            return std::nullopt;
+        return BoxRange{kBoxVertices, kBoxVertices};
+    case 3: return BoxRange{2 * kBoxVertices, kBoxVertices * count_of(model_count)};
+    default: return std::nullopt;
+    }
+}
+
 uint32_t overlay_vertex_stride(VertexBufferSlot slot)
 {
     switch (slot) {
     case S::coordinate:
     case S::origin:
     case S::bounding:
+    case S::bounding_pick_file:
+    case S::bounding_pick_facet_A:
+    case S::bounding_pick_facet_B:
+    case S::section_base_line_B_pick_file:
     case S::section_picksurface:
     case S::measure_surface: return 24; // three positions with three colours or three normals
     case S::coordinate_text:

@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -50,6 +51,18 @@ struct OverlayScene {
 std::vector<OverlayDraw> overlay_draws(const DisplaySettings& display, const DimensionSettings& dimension,
                                        const DraftSettings& draft, const MeasureState& measure,
                                        const SectionSettings& section, const OverlayScene& scene);
+
+// The vertices of the box slots drawn for a bounding mode: 1 the box of all models (24 from 0), 2
+// the selected model's box (24 from 24, only while a model is selected), 3 every model's box (24
+// per model from 48). Nothing for mode 0 or without models. The picking passes draw the same
+// range of their box variants.
+struct BoxRange {
+    uint32_t first;
+    uint32_t count;
+
+    bool operator==(const BoxRange&) const = default;
+};
+std::optional<BoxRange> box_draw_range(int32_t bounding_mode, int32_t selected_model, int32_t model_count);
 
 // Bytes per vertex of a slot's vertex format, for the slots the overlays draw; 0 for the others.
 uint32_t overlay_vertex_stride(VertexBufferSlot slot);

@@ -16,19 +16,6 @@ constexpr int32_t kOutlineFrontPipeline = 10;
 constexpr int32_t kOutlineBackPipeline = 11;
 constexpr int32_t kReferenceLinePipeline = 34;
 
-void name_command_buffer(const RendererState& r, VkCommandBuffer cmd)
-{
-    if (r.vkSetDebugUtilsObjectNameEXT == nullptr) {
-        return;
-    }
-    VkDebugUtilsObjectNameInfoEXT info{};
-    info.sType = VK_STRUCTURE_TYPE_DEBUG_UTILS_OBJECT_NAME_INFO_EXT;
-    info.objectType = VK_OBJECT_TYPE_COMMAND_BUFFER;
-    info.objectHandle = reinterpret_cast<uint64_t>(cmd);
-    info.pObjectName = "DrawCommandBuf";
-    r.vkSetDebugUtilsObjectNameEXT(r.device, &info);
-}
-
 void bind_vertices(VkCommandBuffer cmd, uint32_t binding, const GpuBuffer& buffer, VkDeviceSize offset)
 {
     vkCmdBindVertexBuffers(cmd, binding, 1, &buffer.buffer, &offset);
@@ -158,17 +145,15 @@ void CZemriView::record_section_lines(VkCommandBuffer cmd)
     }
 }
 
-void CZemriView::draw_build_cmd(VkCommandBuffer cmd)
+void CZemriView::begin_pass_recording(VkCommandBuffer cmd, VkRenderPass render_pass, VkFramebuffer framebuffer)
 {
-    constexpr std::u16string_view description = u"描画コマンドの記録";
-    trace(TraceArrow::enter, u"4-12", u"draw_build_cmd", description);
     const RendererState& r = renderer;
     VkCommandBufferBeginInfo begin{};
     begin.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
     begin.flags = VK_COMMAND_BUFFER_USAGE_SIMULTANEOUS_USE_BIT;
     vkBeginCommandBuffer(cmd, &begin);
     if (debug_switch) {
-        name_command_buffer(r, cmd);
+        name_command_buffer(r, cmd, "DrawCommandBuf");
         begin_label(r, cmd, "DrawBegin", 0.4f, 0.3f, 0.2f, 0.1f);
     }
 
@@ -177,8 +162,8 @@ void CZemriView::draw_build_cmd(VkCommandBuffer cmd)
     clear[1].depthStencil = {1.0f, 0};
     VkRenderPassBeginInfo pass{};
     pass.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
-    pass.renderPass = r.render_pass;
-    pass.framebuffer = r.swapchain_images[r.current_image].framebuffer;
+    pass.renderPass = render_pass;
+    pass.framebuffer = framebuffer;
     pass.renderArea.extent = {static_cast<uint32_t>(nav.window_width), static_cast<uint32_t>(nav.window_height)};
     pass.clearValueCount = 2;
     pass.pClearValues = clear;
@@ -186,7 +171,26 @@ void CZemriView::draw_build_cmd(VkCommandBuffer cmd)
     if (debug_switch) {
         begin_label(r, cmd, "InsideRenderPass", 8.4f, 7.3f, 6.2f, 7.1f);
     }
+}
 
+void CZemriView::end_pass_recording(VkCommandBuffer cmd)
+{
+    // Every label opened here is closed again, each inside the scope it was opened in.
+    if (debug_switch) {
+        end_label(renderer, cmd);
+    }
+    vkCmdEndRenderPass(cmd);
+    if (debug_switch) {
+        end_label(renderer, cmd);
+    }
+    vkEndCommandBuffer(cmd);
+}
+
+void CZemriView::draw_build_cmd(VkCommandBuffer cmd)
+{
+    constexpr std::u16string_view description = u"描画コマンドの記録";
+    trace(TraceArrow::enter, u"4-12", u"draw_build_cmd", description);
+    begin_pass_recording(cmd, renderer.render_pass, renderer.swapchain_images[renderer.current_image].framebuffer);
     if (model_set.model_count > 0) {
         record_model_pass(cmd);
         record_draft_pick_outline(cmd);
@@ -196,16 +200,7 @@ void CZemriView::draw_build_cmd(VkCommandBuffer cmd)
     }
     // The overlays follow the model pass here, drawn over it in the same render pass.
     record_overlays(cmd);
-
-    // Every label opened here is closed again, each inside the scope it was opened in.
-    if (debug_switch) {
-        end_label(r, cmd);
-    }
-    vkCmdEndRenderPass(cmd);
-    if (debug_switch) {
-        end_label(r, cmd);
-    }
-    vkEndCommandBuffer(cmd);
+    end_pass_recording(cmd);
     trace(TraceArrow::leave, u"4-12", u"draw_build_cmd", description);
 }
 

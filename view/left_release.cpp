@@ -1,13 +1,14 @@
 // The release of the left button: the end of a drag snaps the view exactly onto a standard view
-// when it is already close to one; a click picks what lies under the cursor.
+// when it is already close to one; a click picks what lies under the cursor (left_click_picks.cpp).
 #include "render/projection.h"
 #include "view/gesture.h"
+#include "view/left_click.h"
 #include "view/navigation_maths.h"
 #include "view/standard_views.h"
 #include "view/view_host.h"
 #include "view/zemri_view.h"
 
-void CZemriView::OnLButtonUp(uint32_t, int32_t, int32_t)
+void CZemriView::OnLButtonUp(uint32_t, int32_t x, int32_t y)
 {
     if (host != nullptr) {
         host->release_mouse();
@@ -17,21 +18,21 @@ void CZemriView::OnLButtonUp(uint32_t, int32_t, int32_t)
         input = after_release(input);
         return;
     }
-    if (!input.click) {
-        end_left_drag();
-    } else if (draft.draft_axis != 0) {
-        // The draft pick runs here.
-        end_left_drag();
-    } else if (measure.measure_mode != 0) {
-        if (input.ctrl_drag == 0) {
-            // The measurement click runs here; it finishes the release itself or goes on with the
-            // end of a left drag.
+    switch (left_release_action(input.click != 0, draft.draft_axis, measure.measure_mode, section.section_plane,
+                                input.ctrl_drag != 0)) {
+    case LeftRelease::end_drag: end_left_drag(); break;
+    case LeftRelease::draft_pick:
+        if (pick_draft_facet(x, y)) {
             end_left_drag();
         }
-    } else if (section.section_plane != 0 && input.ctrl_drag != 0) {
-        // The click ended a section drag that did not move: nothing is picked.
-    } else {
-        // The model pick runs here.
+        break;
+    case LeftRelease::measure_click:
+        // The measurement click runs here; it finishes the release itself or goes on with the
+        // end of a left drag.
+        end_left_drag();
+        break;
+    case LeftRelease::nothing: break; // Ctrl with a measurement, or a section drag that did not move
+    case LeftRelease::model_pick: pick_model(x, y); break;
     }
     input = after_release(input);
 }

@@ -31,10 +31,6 @@ struct PickCandidate {
     PickPixel pass_b;
 };
 
-struct PickOffset {
-    int32_t dx;
-    int32_t dy;
-};
 
 // The ring scan: for r = 0 to 5 and l = -r to r, the offset (-r, l), then for r > 0 also (r, l),
 // (l, -r) and (l, r). The corners of each ring come twice, so a corner pixel can be a candidate

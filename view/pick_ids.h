@@ -24,12 +24,49 @@ struct PickPixel {
     int32_t blue = 255;
 };
 
+// A pixel's offset from the release point of a click, x to the right and y downwards.
+struct PickOffset {
+    int32_t dx;
+    int32_t dy;
+};
+
 // The facet index of a pixel white in both facet passes: nothing drawn there.
 inline constexpr int32_t kNoFacet = -1;
 // Box edge ids run 0 to 11: X edges 0-3, Y edges 4-7, Z edges 8-11.
 inline constexpr int32_t kBoxEdgeCount = 12;
 // Section reference lines carry the axis they run along, 0 X, 1 Y, 2 Z, in place of a model.
 inline constexpr int32_t kReferenceAxisCount = 3;
+
+// ---- encoding: what the picking passes write ----
+
+// A channel value c from 0 to 255 is written as c / 255, so that the select image (UNORM) stores
+// the byte c exactly.
+inline float pick_channel(int32_t byte)
+{
+    return static_cast<float>(byte & 255) / 255.0f;
+}
+
+// The file pass's colour: (kind, model / 256, model mod 256), the model index in 16 bits.
+inline PickPixel pick_file_bytes(int32_t kind, int32_t model)
+{
+    return PickPixel{kind & 255, (model >> 8) & 255, model & 255};
+}
+
+// Facet pass A's colour: bits 31-24, 23-16 and 15-8 of the facet index.
+inline PickPixel pick_facet_a_bytes(uint32_t facet)
+{
+    return PickPixel{static_cast<int32_t>((facet >> 24) & 255), static_cast<int32_t>((facet >> 16) & 255),
+                     static_cast<int32_t>((facet >> 8) & 255)};
+}
+
+// Facet pass B's colour: bits 7-0 of the facet index in red; green 255 where the facet was drawn
+// from behind.
+inline PickPixel pick_facet_b_bytes(uint32_t facet, bool from_behind)
+{
+    return PickPixel{static_cast<int32_t>(facet & 255), from_behind ? 255 : 0, 0};
+}
+
+// ---- decoding: what a pixel read back means ----
 
 // The model index of a file-pass pixel (for a reference line: its axis).
 inline int32_t pick_model_index(const PickPixel& file_pixel)

@@ -56,4 +56,11 @@ public:
     virtual void select_model_line(int32_t) {}
     // Whether the 3D mouse's key labelled "right", which stands in for Ctrl in a drag, is held.
     virtual bool space_mouse_ctrl_held() { return false; }
+
+    // ---- left click: the picked model's or facet's tool tip ----
+    // Shows text as the view's tool tip at the client pixel (x, y) (device pixels).
+    virtual void show_tooltip(int32_t, int32_t, std::u16string_view) {}
+    // The file name of a model's path as the platform's file names give it (its last component);
+    // the file is not opened. A host without file names gives the path.
+    virtual std::u16string file_name_of(std::u16string_view path) { return std::u16string(path); }
 };

@@ -10,6 +10,7 @@
 #include "render/renderer_state.h"
 #include "render/trace_text.h"
 #include "shaders/shader_interface.h"
+#include "view/pick_ids.h"
 #include "view/texel_extraction.h"
 #include "view/view_settings.h"
 
@@ -27,6 +28,7 @@
 struct xcb_connection_t;
 struct PipelineRecipe;
 struct ComputeChunk;
+enum class PickPass : int32_t;
 class SpaceMouseSensor;
 
 // Ends the process on the fatal path and on Esc; tests put their own in place.
@@ -244,6 +246,41 @@ public:
     bool read_image_region(OffscreenImage& image, bool depth_image, const PixelRegion& region,
                            const std::function<void(const RegionBytes&)>& read);
 
+    // ---- picking passes (render/record_pick_passes.cpp, render/pick_pass_groups.h) ----
+    // Each records one picking pass into cmd (the callers pass `pick_cmd`).
+    void draw_build_cmd_select_file(VkCommandBuffer cmd);
+    void draw_build_cmd_select_facet_A(VkCommandBuffer cmd);
+    void draw_build_cmd_select_facet_B(VkCommandBuffer cmd);
+    void record_pick_pass(VkCommandBuffer cmd, PickPass pass);
+    // Opens a block of a picking pass: the full-window state with the scissor on `pick_region`
+    // (view/left_click_picks.cpp).
+    void open_pick_block(VkCommandBuffer cmd, int32_t pipeline);
+    void record_pick_boxes(VkCommandBuffer cmd, PickPass pass);
+    void record_pick_facets(VkCommandBuffer cmd, PickPass pass);
+    void record_pick_section(VkCommandBuffer cmd, PickPass pass);
+
+    // ---- left click: model and draft picks (view/left_click_picks.cpp, view/left_click.h) ----
+    // Records a picking pass into `pick_cmd` and runs it to completion, drawing only the window
+    // pixels of `region` (the pixels the caller reads; the rest of the select image stays white);
+    // false when no pass can run (no renderer, nothing recorded yet, a window without area, an
+    // empty region).
+    bool run_pick_pass(PickPass pass, const PixelRegion& region);
+    // The window pixels the picking passes draw, set by run_pick_pass; empty: the whole window.
+    PixelRegion pick_region;
+    // The colour id of the select image at a window pixel; (0, 0, 0) outside the window.
+    PickPixel read_pick_pixel(int32_t x, int32_t y);
+    // The model at (x, y), or within 3 pixels of it, becomes the selected model (-1 for none); its
+    // box and dimensions follow, its file name is the tool tip and its line is selected in the list.
+    void pick_model(int32_t x, int32_t y);
+    // The facet at (x, y) becomes the draft pick, outlined, with its draft angle as the tool tip;
+    // false on a miss, which forgets the pick.
+    bool pick_draft_facet(int32_t x, int32_t y);
+
+    // ---- the selected model (view/model_selection.cpp) ----
+    // After the selection changed: the selected model's box with its pick variants and the
+    // dimensions built again, a resize keeping the zoom and one frame.
+    void rebuild_for_selection();
+
     // ---- fatal path (render/fatal_path.cpp) ----
     // Shows the text with OK, releases every renderer object and ends the process with code 1.
     void fatal(std::u16string_view text);
@@ -333,6 +370,10 @@ public:
     void draw_build_cmd(VkCommandBuffer cmd);
     // Records every swapchain image again, once no submitted frame uses their command buffers.
     void draw_build_cmd_all();
+    // Begins cmd and the render pass on the framebuffer over the whole window, cleared to white and
+    // depth 1.0; the end closes both. The frame's recording and the picking passes share them.
+    void begin_pass_recording(VkCommandBuffer cmd, VkRenderPass render_pass, VkFramebuffer framebuffer);
+    void end_pass_recording(VkCommandBuffer cmd);
     void record_model_pass(VkCommandBuffer cmd);
     void record_draft_pick_outline(VkCommandBuffer cmd);
     void record_section_lines(VkCommandBuffer cmd);

@@ -32,6 +32,13 @@ public:
         calls.push_back("display");
     }
 
+    void apply_mode_settings(const CommandSettings& settings, ModeRebuild rebuild) override
+    {
+        view_settings = settings;
+        static const char* const kWords[] = {"none", "rerecord", "resize", "draft and resize", "draft"};
+        calls.push_back(kWords[static_cast<int>(rebuild)]);
+    }
+
     std::vector<std::string> calls;
     CommandSettings view_settings;
     bool fail_resize = false;

@@ -12,7 +12,9 @@
 #include "running_program.h"
 #include "view_pixels.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QTabWidget>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -124,15 +126,33 @@ protected:
             5000);
     }
 
-    // The draft settings as the draft commands will set them, and their rebuild.
-    void draft_along_z(bool inverse, int backface_mode)
+    // Draft colouring along Z in the direction asked for, with back faces in the model colour, set
+    // by the ribbon's commands.
+    void draft_along_z(bool inverse)
     {
-        view().draft.draft_axis = 3;
-        view().draft.draft_inverse = inverse ? 1 : 0;
-        view().display.backface_mode = backface_mode;
-        view().clear_for_draft_compute();
-        view().prepare_for_draft_compute();
-        view().ReDraw();
+        if (view().display.backface_mode != 1)
+            frame().run_command(ID_SETTING_BACKFACE_MODEL);
+        if (view().draft.draft_axis != 3)
+            frame().run_command(ID_DRAFT_Z);
+        if ((view().draft.draft_inverse != 0) != inverse)
+            frame().run_command(ID_DRAFT_INVERSE);
+        ASSERT_EQ(view().draft.draft_axis, 3);
+        ASSERT_EQ(view().draft.draft_inverse != 0, inverse);
+    }
+
+    // A pixel inside the gradation bar's band k (0 at the top), in the panel at the top-right corner.
+    Rgb gradation_band_pixel(int band)
+    {
+        const DraftSettings& d = view().draft;
+        const double top = (d.gradation_height - 40) * band / 16.0 + 40;
+        const double bottom = (d.gradation_height - 40) * (band + 1) / 16.0 + 40;
+        return view_pixel(*app_, view().nav.window_width - d.gradation_width + 4, int((top + bottom) / 2));
+    }
+
+    // Waits until the pixel of band k passes the check; false with the last colour seen.
+    bool band_becomes(int band, const std::function<bool(Rgb)>& check, Rgb& seen)
+    {
+        return wait_until([&] { return check(seen = gradation_band_pixel(band)); }, 5000);
     }
 
     std::vector<float> slot_floats(VertexBufferSlot slot)
@@ -172,7 +192,7 @@ TEST_F(SectionAndDraftOnScreen, DraftAlongZColoursEachWallBySlopeOnItsFrontAndIt
     for (const Case& c : cases) {
         turn_about_x(c.turn - turned);
         turned = c.turn;
-        draft_along_z(c.inverse, 1);
+        ASSERT_NO_FATAL_FAILURE(draft_along_z(c.inverse));
         for (size_t i = 0; i < std::size(kWallSlopes); ++i) {
             const glm::vec3 expected = node_colour(c.sign * kWallSlopes[i]) * 255.0f;
             Rgb seen;
@@ -188,6 +208,49 @@ TEST_F(SectionAndDraftOnScreen, DraftAlongZColoursEachWallBySlopeOnItsFrontAndIt
                 << ", " << expected.b << ")";
         }
     }
+}
+
+TEST_F(SectionAndDraftOnScreen, TheDraftButtonsShowAndHideTheColoursWithTheirBarAndAMeasurementEndsThem)
+{
+    ASSERT_NO_FATAL_FAILURE(start_with(wall_facets()));
+    turn_about_x(-90);
+    const auto bar_absent = [](Rgb p) { return is_background(p); };
+    const auto bar_present = [](Rgb p) { return !is_background(p); };
+    Rgb seen;
+    EXPECT_TRUE(pixel_becomes(wall_centre(0), is_model_blue, seen)) << seen;
+    EXPECT_TRUE(band_becomes(7, bar_absent, seen)) << "no bar before draft colouring: " << seen;
+
+    frame().run_command(ID_DRAFT_Z);
+    EXPECT_TRUE(frame().ribbon_bar->action(ID_DRAFT_Z)->isChecked());
+    const glm::vec3 expected = node_colour(kWallSlopes[0]) * 255.0f;
+    EXPECT_TRUE(pixel_becomes(
+        wall_centre(0),
+        [&](Rgb p) {
+            return std::abs(p.r - expected.r) <= 3 && std::abs(p.g - expected.g) <= 3 && std::abs(p.b - expected.b) <= 3;
+        },
+        seen))
+        << seen;
+    // Band 0 starts blue at the top, band 7 ends red, band 15 is a bluish grey.
+    EXPECT_TRUE(band_becomes(0, [](Rgb p) { return p.b > 200 && p.r < 40; }, seen)) << "band 0: " << seen;
+    EXPECT_TRUE(band_becomes(7, [](Rgb p) { return p.r > 200 && p.b < 40; }, seen)) << "band 7: " << seen;
+    EXPECT_TRUE(band_becomes(15, bar_present, seen)) << "band 15: " << seen;
+
+    // A measurement mode switches the colouring and its bar off and shows the results tab.
+    frame().run_command(ID_MEASURE_POINT);
+    EXPECT_EQ(view().draft.draft_axis, 0);
+    EXPECT_EQ(view().measure.measure_mode, 1);
+    EXPECT_EQ(frame().output_pane->tabs->currentIndex(), 1);
+    EXPECT_TRUE(pixel_becomes(wall_centre(0), is_model_blue, seen)) << seen;
+    EXPECT_TRUE(band_becomes(7, bar_absent, seen)) << seen;
+
+    // Draft Y ends the measurement; pressed again it switches the colouring off.
+    frame().run_command(ID_DRAFT_Y);
+    EXPECT_EQ(view().measure.measure_mode, 0);
+    EXPECT_EQ(frame().output_pane->tabs->currentIndex(), 0);
+    EXPECT_TRUE(band_becomes(7, bar_present, seen)) << seen;
+    frame().run_command(ID_DRAFT_Y);
+    EXPECT_EQ(view().draft.draft_axis, 0);
+    EXPECT_TRUE(band_becomes(7, bar_absent, seen)) << seen;
 }
 
 TEST_F(SectionAndDraftOnScreen, TheXyPlaneCutsTheBoxWhereItsPositionIsTyped)

@@ -6,12 +6,15 @@
 
 #include "app/main_frame.h"
 #include "app/profile.h"
+#include "app/ribbon_bar.h"
+#include "app/ribbon_table.h"
 #include "app/view_window.h"
 #include "app/zemri_app.h"
 #include "tests/model/stl_fixtures.h"
 #include "view_pixels.h"
 #include "view/zemri_view.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSettings>
@@ -184,10 +187,12 @@ TEST_F(StartupTest, BackFacesFollowTheBackFaceMode)
         {0, 2, is_background}, {1, 2, is_model_blue}, {2, 2, is_red},
         {0, 3, is_background}, {1, 3, is_model_blue}, {2, 3, is_red},
     };
+    // The back-face buttons record every image again and present it.
+    const int32_t backface_commands[] = {ID_SETTING_BACKFACE_HIDDEN, ID_SETTING_BACKFACE_MODEL, ID_SETTING_BACKFACE_RED};
     for (const Case& c : cases) {
-        view().display.backface_mode = c.backface_mode;
         view().display.display_mode = c.display_mode;
-        redraw();
+        app_->frame()->run_command(backface_commands[c.backface_mode]);
+        EXPECT_EQ(view().display.backface_mode, c.backface_mode);
         EXPECT_TRUE(pixel_becomes(x, y, c.inside))
             << "back-face mode " << c.backface_mode << " display mode " << c.display_mode << ": " << pixel(x, y);
     }
@@ -216,6 +221,26 @@ TEST_F(StartupTest, TheFirstRunLoadsTheSampleModelsAndALaterRunDoesNot)
     start({});
     EXPECT_EQ(view().model_set.model_count, 0) << "a remembered folder means the program ran before";
     EXPECT_TRUE(pixel_becomes(width() / 2, height() / 2, is_background));
+}
+
+TEST_F(StartupTest, TheMouseDirectionsSurviveARestart)
+{
+    start({});
+    EXPECT_EQ(view().wheel_inverse, 0);
+    EXPECT_EQ(view().middle_drag_inverse, 0);
+    app_->frame()->run_command(ID_SETTING_MOUSE_WHEEL_B);
+    app_->frame()->run_command(ID_SETTING_MOUSE_CENTER_B);
+    EXPECT_EQ(view().wheel_inverse, 1);
+    EXPECT_EQ(view().middle_drag_inverse, 1);
+    stop();
+
+    start({});
+    EXPECT_EQ(view().wheel_inverse, 1) << "the wheel still zooms in when turned away";
+    EXPECT_EQ(view().middle_drag_inverse, 1);
+    app_->frame()->update_command_ui();
+    EXPECT_TRUE(app_->frame()->ribbon_bar->action(ID_SETTING_MOUSE_WHEEL_B)->isChecked());
+    EXPECT_FALSE(app_->frame()->ribbon_bar->action(ID_SETTING_MOUSE_WHEEL_A)->isChecked());
+    EXPECT_TRUE(app_->frame()->ribbon_bar->action(ID_SETTING_MOUSE_CENTER_B)->isChecked());
 }
 
 TEST_F(StartupTest, ResizingRecreatesTheSwapchainAndTheNextFrameHasTheNewSize)

@@ -265,6 +265,23 @@ TEST(OverlayDraws, OnlyARangeInsideAFilledSlotIsDrawn)
     EXPECT_TRUE(overlay_draw_fits(selected_box, slot));
     selected_box.first = 12313;
     EXPECT_FALSE(overlay_draw_fits(selected_box, slot)) << "past the 514 boxes";
+    // The picking passes bind their box variants and reference lines by the same rule.
+    for (const S pick_slot : {S::bounding_pick_file, S::bounding_pick_facet_A, S::bounding_pick_facet_B}) {
+        const OverlayDraw every_box{9, 24, pick_slot, 48, 24 * 512, OverlayViewport::full_window, false, {}};
+        EXPECT_TRUE(overlay_draw_fits(every_box, slot));
+    }
+    const OverlayDraw reference{0, 34, S::section_base_line_B_pick_file, 0, 4, OverlayViewport::full_window, false, {}};
+    slot.capacity = 96;
+    EXPECT_TRUE(overlay_draw_fits(reference, slot));
+    slot.capacity = 95;
+    EXPECT_FALSE(overlay_draw_fits(reference, slot));
+}
+
+TEST(OverlayDraws, BoxRangeNeedsModels)
+{
+    EXPECT_EQ(box_draw_range(1, -1, 0), std::nullopt);
+    EXPECT_EQ(box_draw_range(3, 0, 0), std::nullopt);
+    EXPECT_EQ(box_draw_range(3, 0, 2), (BoxRange{48, 48}));
 }
 
 } // namespace

@@ -15,32 +15,12 @@ namespace {
 
 using S = VertexBufferSlot;
 
-class OverlaysOnWindow : public RendererOnWindow {
+class OverlaysOnWindow : public RendererRunningOnWindow {
 protected:
-    void SetUp() override
-    {
-        RendererOnWindow::SetUp();
-        bring_up();
-        view.vulkan_ready = 1;
-    }
-
-    void TearDown() override
-    {
-        view.clear_all();
-        EXPECT_EQ(view.renderer.debug_error_count, 0u) << "validation errors were reported";
-    }
-
     void load(const char* name, glm::vec3 size)
     {
         const std::string bytes = stl_fixtures::binary_stl_bytes(stl_fixtures::box_facets(size));
         ASSERT_TRUE(view.model_set.add_file(dir.write(name, bytes)));
-    }
-
-    // Fits the view and presents a frame, as a load does.
-    void fit_and_draw()
-    {
-        view.ReSize(1);
-        view.ReDraw();
     }
 
     std::vector<float> read_floats(const GpuBuffer& slot, size_t count)

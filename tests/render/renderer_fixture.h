@@ -104,3 +104,29 @@ protected:
         EXPECT_EQ(view.renderer.debug_error_count, 0u);
     }
 };
+
+// The renderer up on the window as the first paint leaves it, before any model is loaded: loads,
+// resizes and picks rebuild as the program rebuilds. It ends torn down, with no validation error
+// reported.
+class RendererRunningOnWindow : public RendererOnWindow {
+protected:
+    void SetUp() override
+    {
+        RendererOnWindow::SetUp();
+        bring_up();
+        view.vulkan_ready = 1;
+    }
+
+    void TearDown() override
+    {
+        view.clear_all();
+        EXPECT_EQ(view.renderer.debug_error_count, 0u) << "validation errors were reported";
+    }
+
+    // Fits the view and presents a frame, as a load does.
+    void fit_and_draw()
+    {
+        view.ReSize(1);
+        view.ReDraw();
+    }
+};

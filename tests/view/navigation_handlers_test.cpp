@@ -262,6 +262,26 @@ TEST_F(NavigationHandlers, ADragEndingNearAStandardViewSnapsOntoIt)
     EXPECT_EQ(view.nav.camera.view, turned);
 }
 
+TEST_F(NavigationHandlers, AClickBeforeTheRendererIsUpPicksNothing)
+{
+    // No picking pass can run: the selection stays, and a draft click is a miss.
+    load_box();
+    view.OnLButtonDown(0, 400, 300);
+    view.OnLButtonUp(0, 400, 300);
+    EXPECT_EQ(view.model_set.selected_model, 0);
+    EXPECT_EQ(view.input.button_down, 0);
+    EXPECT_EQ(view.input.click, 0);
+
+    view.draft.draft_axis = 3;
+    view.model_set.draft_pick_model = 0;
+    view.model_set.draft_pick_facet = 5;
+    view.OnLButtonDown(0, 400, 300);
+    view.OnLButtonUp(0, 400, 300);
+    EXPECT_EQ(view.model_set.draft_pick_model, -1);
+    EXPECT_EQ(view.model_set.draft_pick_facet, -1);
+    EXPECT_EQ(view.input.button_down, 0);
+}
+
 TEST_F(NavigationHandlers, KeysTurnZoomAndReturnToTheFrontView)
 {
     view.OnKeyDown(54);

@@ -155,12 +155,12 @@ void CZemriView::glReadPixels_color_A(int32_t x, int32_t y, int32_t width, int32
                                       float* blue)
 {
     write_trace(debug_switch != 0, TraceArrow::enter, u"glReadPixels_color_A()");
-    std::array<int32_t, 3> colour{0, 0, 0};
+    PickPixel colour{0, 0, 0};
     read_image_region(renderer.select_image, false, clipped_window(x, y, 0, width, height),
                       [&](const RegionBytes& texels) { colour = colour_at(texels, x, y); });
-    *red = static_cast<float>(colour[0]);
-    *green = static_cast<float>(colour[1]);
-    *blue = static_cast<float>(colour[2]);
+    *red = static_cast<float>(colour.red);
+    *green = static_cast<float>(colour.green);
+    *blue = static_cast<float>(colour.blue);
     write_trace(debug_switch != 0, TraceArrow::leave, u"glReadPixels_color_A()");
 }
 

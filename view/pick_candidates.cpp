@@ -6,7 +6,7 @@ std::array<PickOffset, kRingScanLength> make_ring_scan()
 {
     std::array<PickOffset, kRingScanLength> offsets{};
     size_t next = 0;
-    for (int32_t r = 0; r <= kPickWindowRadius; ++r) {
+    for (int32_t r = 0; r <= kPickWindowHalf; ++r) {
         for (int32_t l = -r; l <= r; ++l) {
             offsets[next++] = {-r, l};
             if (r > 0) {
@@ -29,8 +29,8 @@ const std::array<PickOffset, kRingScanLength>& ring_scan_offsets()
 
 const PickPixel& window_pixel(const PickWindow& window, PickOffset offset)
 {
-    const int32_t i = offset.dx + kPickWindowRadius;
-    const int32_t j = offset.dy + kPickWindowRadius;
+    const int32_t i = offset.dx + kPickWindowHalf;
+    const int32_t j = offset.dy + kPickWindowHalf;
     return window[static_cast<size_t>(kPickWindowSide * j + i)];
 }
 

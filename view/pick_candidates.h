@@ -3,17 +3,11 @@
 #pragma once
 
 #include "view/pick_ids.h"
+#include "view/pick_window.h"
 
 #include <array>
 #include <cstdint>
 #include <span>
-
-// The window read around the release point (x, y): entry 11 j + i holds the pixel at
-// (x - 5 + i, y - 5 + j), rows top to bottom; entry 60 is the release point itself. Pixels
-// outside the image read (0, 0, 0).
-inline constexpr int32_t kPickWindowSide = 11;
-inline constexpr int32_t kPickWindowRadius = 5;
-using PickWindow = std::array<PickPixel, kPickWindowSide * kPickWindowSide>;
 
 // A measurement click resolves at most this many candidates, the nearest in scan order.
 inline constexpr int32_t kMaxPickCandidates = 5;

@@ -22,6 +22,8 @@ struct PickPixel {
     int32_t red = 255;
     int32_t green = 255;
     int32_t blue = 255;
+
+    bool operator==(const PickPixel&) const = default;
 };
 
 // A pixel's offset from the release point of a click, x to the right and y downwards.

@@ -52,13 +52,13 @@ float depth_at(const RegionBytes& texels, int32_t u, int32_t v)
     return std::clamp(static_cast<float>(value) / 65535.0f, 0.0f, 1.0f);
 }
 
-std::array<int32_t, 3> colour_at(const RegionBytes& texels, int32_t u, int32_t v)
+PickPixel colour_at(const RegionBytes& texels, int32_t u, int32_t v)
 {
     const uint8_t* p = texel_bytes(texels, u, v, kColourTexelBytes);
     if (p == nullptr) {
-        return {0, 0, 0};
+        return PickPixel{0, 0, 0};
     }
-    return {p[2], p[1], p[0]};
+    return PickPixel{p[2], p[1], p[0]};
 }
 
 PickWindow colour_window(const RegionBytes& texels, int32_t x, int32_t y)

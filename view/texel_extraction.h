@@ -6,6 +6,8 @@
 // background of its kind.
 #pragma once
 
+#include "view/pick_window.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -22,10 +24,6 @@ struct PixelRegion {
     bool empty() const { return width <= 0 || height <= 0; }
     bool contains(int32_t u, int32_t v) const { return u >= x && u < x + width && v >= y && v < y + height; }
 };
-
-// The half width of the window of colour ids around the cursor: 11 x 11 pixels.
-inline constexpr int32_t kPickWindowHalf = 5;
-inline constexpr int32_t kPickWindowSide = 2 * kPickWindowHalf + 1;
 
 // The square of texels within `half` of (x, y), clipped to an image of width x height; empty when
 // none of it lies inside.
@@ -46,9 +44,7 @@ struct RegionBytes {
 float depth_at(const RegionBytes& texels, int32_t u, int32_t v);
 
 // Red, green and blue 0..255 of the select image texel (u, v); (0, 0, 0) outside the region.
-std::array<int32_t, 3> colour_at(const RegionBytes& texels, int32_t u, int32_t v);
+PickPixel colour_at(const RegionBytes& texels, int32_t u, int32_t v);
 
-// The 121 colour ids of the window around (x, y): entry 11 j + i holds the texel (x - 5 + i,
-// y - 5 + j), rows from top to bottom; texels outside the region read (0, 0, 0).
-using PickWindow = std::array<std::array<int32_t, 3>, kPickWindowSide * kPickWindowSide>;
+// The 121 colour ids of the window around (x, y); texels outside the region read (0, 0, 0).
 PickWindow colour_window(const RegionBytes& texels, int32_t x, int32_t y);

@@ -140,7 +140,7 @@ TEST_F(PickPassesOnWindow, WithoutModelsEveryPassLeavesTheImageWhite)
     for (const PickPass pass : {PickPass::file, PickPass::facet_A, PickPass::facet_B}) {
         const PickWindow window = window_of(pass, {kWidth / 2, kHeight / 2});
         for (const auto& pixel : window)
-            ASSERT_EQ(pixel, (std::array<int32_t, 3>{255, 255, 255})) << "pass " << int(pass);
+            ASSERT_EQ(pixel, (PickPixel{255, 255, 255})) << "pass " << int(pass);
     }
 }
 
@@ -183,7 +183,7 @@ TEST_F(PickPassesOnWindow, APassDrawsOnlyThePixelsItsCallerReads)
             for (int32_t i = -kPickWindowHalf; i <= kPickWindowHalf; ++i) {
                 const bool drawn = std::abs(i) <= drawn_half && std::abs(j) <= drawn_half;
                 const auto& pixel = window[size_t(kPickWindowSide * (j + kPickWindowHalf) + i + kPickWindowHalf)];
-                EXPECT_EQ(pixel, (drawn ? std::array<int32_t, 3>{11, 0, 0} : std::array<int32_t, 3>{255, 255, 255}))
+                EXPECT_EQ(pixel, (drawn ? PickPixel{11, 0, 0} : PickPixel{255, 255, 255}))
                     << "offset (" << i << ", " << j << ") drawn around " << drawn_half;
             }
         }

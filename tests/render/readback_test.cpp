@@ -131,26 +131,26 @@ TEST_F(ReadbackOnWindow, TheWindowAtTheCornerReadsOnlyTheImage)
     int from_image = 0;
     for (int j = 0; j < 11; ++j) {
         for (int i = 0; i < 11; ++i) {
-            const std::array<int32_t, 3> entry = window[static_cast<size_t>(11 * j + i)];
+            const PickPixel entry = window[static_cast<size_t>(11 * j + i)];
             if (i < 5 || j < 5) {
-                EXPECT_EQ(entry, (std::array<int32_t, 3>{0, 0, 0})) << i << ", " << j;
+                EXPECT_EQ(entry, (PickPixel{0, 0, 0})) << i << ", " << j;
             } else if (i < 8 && j < 8) {
                 ++from_image;
-                EXPECT_EQ(entry, (std::array<int32_t, 3>{13, 0, 5})) << i << ", " << j;
+                EXPECT_EQ(entry, (PickPixel{13, 0, 5})) << i << ", " << j;
             } else {
                 ++from_image;
-                EXPECT_EQ(entry, (std::array<int32_t, 3>{255, 255, 255})) << i << ", " << j;
+                EXPECT_EQ(entry, (PickPixel{255, 255, 255})) << i << ", " << j;
             }
         }
     }
     EXPECT_EQ(from_image, 36);
     // Around (40, 20): the block's right edge runs through the window.
     view.glReadPixels_color_B(40, 20, W, H, &window);
-    EXPECT_EQ(window[60], (std::array<int32_t, 3>{255, 255, 255}));
-    EXPECT_EQ(window[59], (std::array<int32_t, 3>{11, 1, 2}));
+    EXPECT_EQ(window[60], (PickPixel{255, 255, 255}));
+    EXPECT_EQ(window[59], (PickPixel{11, 1, 2}));
     view.glReadPixels_color_B(W + 4, H + 4, W, H, &window);
-    EXPECT_EQ(window[0], (std::array<int32_t, 3>{255, 255, 255})) << "the image's last texel";
-    EXPECT_EQ(window[1], (std::array<int32_t, 3>{0, 0, 0}));
+    EXPECT_EQ(window[0], (PickPixel{255, 255, 255})) << "the image's last texel";
+    EXPECT_EQ(window[1], (PickPixel{0, 0, 0}));
     finish();
 }
 
@@ -202,7 +202,7 @@ TEST_F(ReadbackWithSynchronisation, ReadsBetweenPassesRaiseNoHazard)
         EXPECT_NEAR(depth_at(120, 120), 0.25f, 1.0f / 65535.0f);
         PickWindow window{};
         view.glReadPixels_color_B(100, 100, W, H, &window);
-        EXPECT_EQ(window[60], (std::array<int32_t, 3>{14, 0, 1}));
+        EXPECT_EQ(window[60], (PickPixel{14, 0, 1}));
     }
     EXPECT_EQ(view.renderer.debug_error_count, 0u);
 

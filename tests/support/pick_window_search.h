@@ -19,7 +19,7 @@ inline std::optional<glm::ivec2> nearest_of_kind(const PickWindow& window, glm::
         for (int32_t i = 0; i < kPickWindowSide; ++i) {
             const glm::ivec2 offset(i - kPickWindowHalf, j - kPickWindowHalf);
             const int32_t distance = offset.x * offset.x + offset.y * offset.y;
-            if (window[static_cast<size_t>(kPickWindowSide * j + i)][0] == kind && (!best || distance < best_distance)) {
+            if (window[static_cast<size_t>(kPickWindowSide * j + i)].red == kind && (!best || distance < best_distance)) {
                 best = centre + offset;
                 best_distance = distance;
             }

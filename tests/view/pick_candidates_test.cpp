@@ -18,7 +18,7 @@ PickWindow white_window()
 
 void set_pixel(PickWindow& window, int dx, int dy, PickPixel pixel)
 {
-    window[static_cast<size_t>(kPickWindowSide * (dy + kPickWindowRadius) + dx + kPickWindowRadius)] = pixel;
+    window[static_cast<size_t>(kPickWindowSide * (dy + kPickWindowHalf) + dx + kPickWindowHalf)] = pixel;
 }
 
 TEST(RingScan, VisitsEveryPixelRingByRingWithRingCornersTwice)
@@ -29,7 +29,7 @@ TEST(RingScan, VisitsEveryPixelRingByRingWithRingCornersTwice)
     for (const PickOffset& o : offsets) {
         const int ring = std::max(std::abs(o.dx), std::abs(o.dy));
         EXPECT_GE(ring, previous_ring) << "rings run outwards";
-        EXPECT_LE(ring, kPickWindowRadius);
+        EXPECT_LE(ring, kPickWindowHalf);
         previous_ring = ring;
         ++visits[{o.dx, o.dy}];
     }

@@ -55,10 +55,10 @@ TEST(ColourAt, ReadsRedGreenBlueAcrossRowsWiderThanTheirTexels)
     for (const size_t pitch : {size_t{20}, size_t{32}, size_t{256}}) {
         const std::vector<uint8_t> bytes = select_bytes(region, pitch);
         const RegionBytes texels{region, bytes, pitch};
-        EXPECT_EQ(colour_at(texels, 20, 10), (std::array<int32_t, 3>{20, 10, 7})) << pitch;
-        EXPECT_EQ(colour_at(texels, 24, 12), (std::array<int32_t, 3>{24, 12, 7})) << pitch;
-        EXPECT_EQ(colour_at(texels, 25, 12), (std::array<int32_t, 3>{0, 0, 0})) << "right of the region";
-        EXPECT_EQ(colour_at(texels, 22, 13), (std::array<int32_t, 3>{0, 0, 0})) << "below the region";
+        EXPECT_EQ(colour_at(texels, 20, 10), (PickPixel{20, 10, 7})) << pitch;
+        EXPECT_EQ(colour_at(texels, 24, 12), (PickPixel{24, 12, 7})) << pitch;
+        EXPECT_EQ(colour_at(texels, 25, 12), (PickPixel{0, 0, 0})) << "right of the region";
+        EXPECT_EQ(colour_at(texels, 22, 13), (PickPixel{0, 0, 0})) << "below the region";
     }
 }
 
@@ -68,8 +68,8 @@ TEST(ColourAt, NeverReadsBeyondTheBytesItWasGiven)
     const std::vector<uint8_t> bytes = select_bytes(region, 16);
     // Only three rows arrived: the fourth reads as background.
     const RegionBytes texels{region, std::span<const uint8_t>(bytes.data(), 48), 16};
-    EXPECT_EQ(colour_at(texels, 3, 2), (std::array<int32_t, 3>{3, 2, 7}));
-    EXPECT_EQ(colour_at(texels, 0, 3), (std::array<int32_t, 3>{0, 0, 0}));
+    EXPECT_EQ(colour_at(texels, 3, 2), (PickPixel{3, 2, 7}));
+    EXPECT_EQ(colour_at(texels, 0, 3), (PickPixel{0, 0, 0}));
 }
 
 class WindowAtCorner : public testing::TestWithParam<std::pair<int32_t, int32_t>> {};
@@ -86,17 +86,17 @@ TEST_P(WindowAtCorner, FillsTheEntriesInsideTheImageAndZerosTheRest)
         for (int32_t i = 0; i < kPickWindowSide; ++i) {
             const int32_t u = x - 5 + i;
             const int32_t v = y - 5 + j;
-            const std::array<int32_t, 3> entry = window[static_cast<size_t>(11 * j + i)];
+            const PickPixel entry = window[static_cast<size_t>(11 * j + i)];
             if (u >= 0 && u < kWidth && v >= 0 && v < kHeight) {
                 ++inside;
-                EXPECT_EQ(entry, (std::array<int32_t, 3>{u, v, 7})) << i << ", " << j;
+                EXPECT_EQ(entry, (PickPixel{u, v, 7})) << i << ", " << j;
             } else {
-                EXPECT_EQ(entry, (std::array<int32_t, 3>{0, 0, 0})) << i << ", " << j;
+                EXPECT_EQ(entry, (PickPixel{0, 0, 0})) << i << ", " << j;
             }
         }
     }
     EXPECT_EQ(inside, region.width * region.height);
-    EXPECT_EQ(window[60], (std::array<int32_t, 3>{x, y, 7})) << "entry 60 is the cursor's";
+    EXPECT_EQ(window[60], (PickPixel{x, y, 7})) << "entry 60 is the cursor's";
 }
 
 INSTANTIATE_TEST_SUITE_P(Corners, WindowAtCorner,

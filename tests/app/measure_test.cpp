@@ -1,8 +1,9 @@
 // Measurements on the running program: clicks near the corners of a generated box snap to them
-// exactly and list their coordinates and their distance as rows of the output pane; three clicks
-// on a generated cylinder's rim give its radius; the picks and results are drawn in the view, Esc
-// takes the last one back and a click into empty space clears a finished measurement. The
-// validation layer is on; every test ends with no validation error.
+// exactly and list their coordinates and their distance as rows of the output pane; clicks beside
+// two parallel edges give their distance; three clicks on a generated cylinder's rim give its
+// radius. The picks and results are drawn in the view, Esc takes the last one back and a click into
+// empty space clears a finished measurement. The validation layer is on; every test ends with no
+// validation error.
 #include "running_program.h"
 #include "view_clicks.h"
 #include "view_pixels.h"
@@ -29,8 +30,9 @@ constexpr VertexBufferSlot kMarkSlots[] = {VertexBufferSlot::measure_point, Vert
                                            VertexBufferSlot::measure_surface, VertexBufferSlot::measure_circle,
                                            VertexBufferSlot::measure_select_line};
 
-// The marks' colours: red dots in yellow rims, blue result lines and circle.
+// The marks' colours: red dots in yellow rims, yellow selection lines, blue result lines and circle.
 bool is_mark_red(Rgb c) { return c.r > 200 && c.g < 110 && c.b < 110; }
+bool is_mark_yellow(Rgb c) { return c.r > 200 && c.g > 200 && c.b < 80; }
 bool is_mark_blue(Rgb c) { return c.b > 200 && c.r < 80 && c.g < 80; }
 
 class MeasureOnScreen : public ClicksOnView {
@@ -125,6 +127,23 @@ TEST_F(MeasureOnScreen, TwoCornersGiveTheEdgeLengthAndAClickBesideClearsThem)
         EXPECT_TRUE(view().vertex_buffers[slot].empty()) << "slot " << int(slot);
     EXPECT_TRUE(marked(edge_middle, is_mark_blue, false));
     EXPECT_EQ(rows().size(), 1u);
+}
+
+TEST_F(MeasureOnScreen, TwoParallelEdgesGiveTheirDistance)
+{
+    ASSERT_NO_FATAL_FAILURE(start_measuring(stl_fixtures::box_facets({10, 20, 30}), ID_MEASURE_DISTANCE_B));
+    // Beside the middles of the front face's top and bottom edges, inside the face.
+    click_near({5, 20, 30}, {5, 10, 30});
+    ASSERT_EQ(view().measure.measure_step, 2);
+    EXPECT_EQ(glm::dvec3(view().measure.picks[0]).y, 20.0) << "an end of the top edge";
+    EXPECT_EQ(glm::dvec3(view().measure.picks[1]).y, 20.0) << "the other end";
+    click_near({5, 0, 30}, {5, 10, 30});
+    ASSERT_EQ(view().measure.measure_step, 4);
+    EXPECT_NEAR(view().result.distance, 20.0, 1e-9);
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_TRUE(starts_with(rows().back(), u"    1 │ 距離 (2直線間)   │       20.0000   │"));
+    // The picked edges are drawn as yellow selection lines.
+    EXPECT_TRUE(marked(pixel_of({2, 0, 30}), is_mark_yellow));
 }
 
 TEST_F(MeasureOnScreen, ThreePointsOnACylindersRimGiveItsRadiusAndEscTakesTheLastBack)

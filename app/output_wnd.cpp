@@ -1,6 +1,7 @@
 #include "app/output_wnd.h"
 
 #include "app/guarded_call.h"
+#include "app/measure_rows.h"
 #include "app/model_table.h"
 #include "app/output_list.h"
 #include "model/model_set.h"
@@ -104,4 +105,15 @@ void COutputWnd::show_model_information()
         return;
     model_lines = model_information_lines(*model_set_);
     fill_model_list();
+}
+
+void COutputWnd::append_measurement_result(const MeasureState& measure, const MeasureResult& result,
+                                           const MeasureHistory& history)
+{
+    if (measure.measure_mode == 0)
+        return;
+    std::u16string row = measurement_result_row(measure, result, history);
+    if (!row.empty())
+        measure_lines.push_back(std::move(row));
+    fill_measurement_list();
 }

@@ -14,6 +14,9 @@
 class COutputList;
 class QTabWidget;
 class UiServices;
+struct MeasureHistory;
+struct MeasureResult;
+struct MeasureState;
 struct ModelSet;
 
 inline constexpr const char* kOutputPaneTitle = "出力";
@@ -45,6 +48,11 @@ public:
     void fill_system_list();
     // Rebuilds model_lines from the store and shows them.
     void show_model_information();
+    // After a measurement click: adds the row of a complete measurement to measure_lines and shows
+    // the list with its newest row selected; while no measurement mode is on, the list is left as
+    // it is.
+    void append_measurement_result(const MeasureState& measure, const MeasureResult& result,
+                                   const MeasureHistory& history);
 
     QTabWidget* tabs;
     COutputList* model_list;

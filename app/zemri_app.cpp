@@ -277,3 +277,10 @@ void CZemriApp::show_tooltip(int32_t x, int32_t y, std::u16string_view text)
 }
 
 std::u16string CZemriApp::file_name_of(std::u16string_view path) { return file_name_part(path); }
+
+void CZemriApp::append_measurement_result()
+{
+    if (frame_ != nullptr && view_ != nullptr) {
+        frame_->output_pane->append_measurement_result(view_->measure, view_->result, view_->history);
+    }
+}

@@ -65,6 +65,7 @@ public:
     bool space_mouse_ctrl_held() override;
     void show_tooltip(int32_t x, int32_t y, std::u16string_view text) override;
     std::u16string file_name_of(std::u16string_view path) override;
+    void append_measurement_result() override;
 
     // The command-line paths, kept for the view's first paint.
     int32_t startup_path_count = 0;

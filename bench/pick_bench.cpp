@@ -6,12 +6,20 @@
 //     a miss beside the sphere, which reads the cursor and its 24 neighbours;
 //   - the draft pick's passes and reads: the file pass and the two facet passes, each with its pixel;
 //   - the whole model pick and the whole draft pick as a click runs them, with the rebuild and the
-//     frame that follow, until the device has drawn it.
-// Every measurement starts with no work in flight, after each pass and a frame were drawn once.
+//     frame that follow, until the device has drawn it;
+//   - a measurement click that completes a radius at the sphere's pole: its three passes with the
+//     window each reads; the rest of it (the pick resolved from the candidates, the result, its
+//     row and the five marks built and uploaded); and the whole click as the release runs it, with
+//     the resize and the frame that follow, until the device has drawn it.
+// Every timing starts with no work in flight, after each pass and a frame were drawn once.
+#include "app/measure_rows.h"
 #include "bench/bench_view.h"
 #include "render/pick_pass_groups.h"
 #include "tests/model/stl_fixtures.h"
 #include "view/left_click.h"
+#include "view/measure_click.h"
+#include "view/measure_result.h"
+#include "view/pick_candidates.h"
 
 #include <benchmark/benchmark.h>
 
@@ -186,5 +194,118 @@ void BM_DraftPickWhole(benchmark::State& state)
     view->clear_all();
 }
 BENCHMARK(BM_DraftPickWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// A radius measurement with two points picked on the equator; the click at the sphere's middle,
+// over its pole, snaps to the pole and completes it.
+MeasureState radius_before_third_point()
+{
+    MeasureState measure;
+    measure.measure_mode = 5;
+    measure.measure_step = 2;
+    measure.picks[0] = glm::dvec4(50, 0, 0, 1);
+    measure.picks[1] = glm::dvec4(0, 50, 0, 1);
+    measure.pick_kind[0] = measure.pick_kind[1] = pick_facet;
+    return measure;
+}
+
+constexpr int32_t kPoleX = kBenchWidth / 2;
+constexpr int32_t kPoleY = kBenchHeight / 2;
+
+// The window of colour ids a picking pass drew around the pole.
+PickWindow pass_window(CZemriView& view, PickPass pass)
+{
+    PickWindow pixels;
+    view.run_pick_pass(pass, clipped_window(kPoleX, kPoleY, kPickWindowHalf, kBenchWidth, kBenchHeight));
+    view.glReadPixels_color_B(kPoleX, kPoleY, kBenchWidth, kBenchHeight, &pixels);
+    return pixels;
+}
+
+MeasureScene scene_of(const CZemriView& view)
+{
+    return MeasureScene{view.model_set,           view.nav.camera,          view.nav.window_width,
+                        view.nav.window_height,   view.display.bounding_mode, view.section.section_plane,
+                        view.section.section_position};
+}
+
+// The file pass and the two facet passes of a measurement click, each with the window it reads.
+void BM_MeasurePassesAndReads(benchmark::State& state)
+{
+    const std::unique_ptr<CZemriView> view = view_with_sphere(state, 0);
+    if (view == nullptr) {
+        return;
+    }
+    wait_for_device(*view);
+    int32_t count = 0;
+    for (auto _ : state) {
+        std::array<PickCandidate, kMaxPickCandidates> candidates;
+        count = collect_pick_candidates(pass_window(*view, PickPass::file), view->model_set.model_count, candidates);
+        benchmark::DoNotOptimize(pass_window(*view, PickPass::facet_A));
+        benchmark::DoNotOptimize(pass_window(*view, PickPass::facet_B));
+    }
+    if (count != kMaxPickCandidates) {
+        state.SkipWithError("the sphere was not under the cursor");
+    }
+    view->clear_all();
+}
+BENCHMARK(BM_MeasurePassesAndReads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// The rest of the click, from the candidates read back to the marks in their slots: the pick
+// resolved, the result computed, its row written and the five marks released and uploaded.
+void BM_MeasureClickRest(benchmark::State& state)
+{
+    const std::unique_ptr<CZemriView> view = view_with_sphere(state, 0);
+    if (view == nullptr) {
+        return;
+    }
+    std::array<PickCandidate, kMaxPickCandidates> candidates;
+    const int32_t count =
+        collect_pick_candidates(pass_window(*view, PickPass::file), view->model_set.model_count, candidates);
+    const PickWindow pass_a = pass_window(*view, PickPass::facet_A);
+    const PickWindow pass_b = pass_window(*view, PickPass::facet_B);
+    const std::span<PickCandidate> found(candidates.data(), static_cast<size_t>(count));
+    for (PickCandidate& candidate : found) {
+        const PickOffset offset{candidate.dx, candidate.dy};
+        assign_candidate_facet(candidate, window_pixel(pass_a, offset), window_pixel(pass_b, offset));
+    }
+    const glm::vec2 release(static_cast<float>(kPoleX), static_cast<float>(kPoleY));
+    wait_for_device(*view);
+    size_t row_length = 0;
+    for (auto _ : state) {
+        view->measure = radius_before_third_point();
+        resolve_measure_click(view->measure, view->result, scene_of(*view), release, found);
+        view->compute_measure_result();
+        row_length = measurement_result_row(view->measure, view->result, view->history).size();
+        view->rebuild_measure_marks();
+    }
+    if (view->measure.measure_step != 3 || row_length == 0 ||
+        view->vertex_buffers[VertexBufferSlot::measure_circle].empty()) {
+        state.SkipWithError("the click did not complete the radius and draw its circle");
+    }
+    view->clear_all();
+}
+BENCHMARK(BM_MeasureClickRest)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// The measurement click as the release runs it: passes, reads, pick, result, marks, the resize
+// keeping the zoom and the frame, until the device has drawn it.
+void BM_MeasureClickWhole(benchmark::State& state)
+{
+    const std::unique_ptr<CZemriView> view = view_with_sphere(state, 0);
+    if (view == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        view->measure = radius_before_third_point();
+        wait_for_device(*view);
+        state.ResumeTiming();
+        view->measurement_click(kPoleX, kPoleY);
+        wait_for_device(*view);
+    }
+    if (view->measure.measure_step != 3) {
+        state.SkipWithError("the click did not complete the radius");
+    }
+    view->clear_all();
+}
+BENCHMARK(BM_MeasureClickWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 } // namespace

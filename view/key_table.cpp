@@ -53,9 +53,6 @@ const KeyRow kKeys[] = {
     {vk::digit_0 + 5, vk::keypad_0 + 5, turn(2, kQuarterPi)},
 };
 
-// The measurement modes whose picks are lines of two entries each.
-bool picks_lines(int32_t measure_mode) { return measure_mode == 3 || measure_mode == 8; }
-
 } // namespace
 
 KeyAction key_action(int32_t virtual_key)
@@ -78,12 +75,4 @@ glm::mat4 key_turn(const KeyAction& action, float view_radius)
     default:
         return turn_about_pivot(rotation_z(action.angle), view_radius);
     }
-}
-
-int32_t measure_step_after_escape(int32_t measure_mode, int32_t measure_step)
-{
-    if (measure_step == 0) {
-        return 0;
-    }
-    return std::max(0, measure_step - (picks_lines(measure_mode) ? 2 : 1));
 }

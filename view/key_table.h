@@ -38,7 +38,3 @@ KeyAction key_action(int32_t virtual_key);
 // The turn of a key: T(P) x R(angle) x T(-P) about the action's axis, built in single precision
 // from the sine and cosine taken in double precision.
 glm::mat4 key_turn(const KeyAction& action, float view_radius);
-
-// The measurement step after Esc: back by one line (2) in the modes that pick lines (3 and 8), by
-// one pick (1) in the others; a measurement at step 0 stays there.
-int32_t measure_step_after_escape(int32_t measure_mode, int32_t measure_step);

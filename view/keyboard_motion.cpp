@@ -6,6 +6,7 @@
 #include "render/projection.h"
 #include "shaders/uniform_fill.h"
 #include "view/key_table.h"
+#include "view/measure_click.h"
 #include "view/space_mouse_motion.h"
 #include "view/zemri_view.h"
 
@@ -31,11 +32,11 @@ void CZemriView::OnKeyDown(int32_t virtual_key)
     case KeyActionKind::none:
         return;
     case KeyActionKind::escape:
-        if (measure.measure_mode == 0) {
+        if (!take_back_measure_pick(measure)) {
             return end_program();
         }
-        measure.measure_step = measure_step_after_escape(measure.measure_mode, measure.measure_step);
-        // The measurement overlays follow the step taken back here.
+        // The marks stay in their slots: the recording of the resize draws only what the step
+        // taken back shows.
         break;
     case KeyActionKind::fit:
         break;

@@ -1,5 +1,6 @@
 // The release of the left button: the end of a drag snaps the view exactly onto a standard view
-// when it is already close to one; a click picks what lies under the cursor (left_click_picks.cpp).
+// when it is already close to one; a click picks what lies under the cursor (left_click_picks.cpp)
+// or, while a measurement mode is on, measures there (measurement_click.cpp).
 #include "render/projection.h"
 #include "view/gesture.h"
 #include "view/left_click.h"
@@ -27,9 +28,10 @@ void CZemriView::OnLButtonUp(uint32_t, int32_t x, int32_t y)
         }
         break;
     case LeftRelease::measure_click:
-        // The measurement click runs here; it finishes the release itself or goes on with the
-        // end of a left drag.
-        end_left_drag();
+        // A click that found nothing to measure ends the release there.
+        if (measurement_click(x, y)) {
+            end_left_drag();
+        }
         break;
     case LeftRelease::nothing: break; // Ctrl with a measurement, or a section drag that did not move
     case LeftRelease::model_pick: pick_model(x, y); break;

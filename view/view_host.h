@@ -1,8 +1,8 @@
 // What the view asks of the application around it: the settings of the profile, the model paths
 // named on the command line, the program's folder, the model-information list, the section
 // position box and a repaint of the view's window; for navigation, the pointer, the tool tip, the
-// model list's selection and the 3D mouse's key that stands in for Ctrl. The Qt application
-// implements it; tests supply their own.
+// model list's selection and the 3D mouse's key that stands in for Ctrl; the measurement rows. The
+// Qt application implements it; tests supply their own.
 #pragma once
 
 #include <cstdint>
@@ -63,4 +63,10 @@ public:
     // The file name of a model's path as the platform's file names give it (its last component);
     // the file is not opened. A host without file names gives the path.
     virtual std::u16string file_name_of(std::u16string_view path) { return std::u16string(path); }
+
+    // ---- measurement: the result row ----
+    // After a measurement click with candidates: the output pane's measurement list adds the row
+    // of the view's measurement when it is complete and shows its newest row. A host without the
+    // list does nothing.
+    virtual void append_measurement_result() {}
 };

@@ -281,6 +281,27 @@ public:
     // dimensions built again, a resize keeping the zoom and one frame.
     void rebuild_for_selection();
 
+    // ---- measurement: the click, the result and its marks (view/measurement_click.cpp,
+    //      view/measure_marks.cpp; view/measure_click.h, view/measure_result.h, overlays/measure_overlays.h) ----
+    // A left click while a measurement mode is on: the file pass read back around (x, y) gives the
+    // candidates; none clears a complete measurement and false is returned (the release ends
+    // there). Otherwise the facet passes name their facets, the mode's next pick is resolved, the
+    // result computed, the marks built again and the view redrawn; true: the release goes on with
+    // the end of a left drag.
+    bool measurement_click(int32_t x, int32_t y);
+    // Computes the result of a complete measurement into `result` and `history`, and has the output
+    // pane list its row. Nothing while no measurement mode is on.
+    void compute_measure_result();
+    // The marks' slots released after the frames in flight and, while a measurement has picks,
+    // built again for its mode and step.
+    void rebuild_measure_marks();
+    void release_measure_marks();
+    void prepare_vertex_buffer_measure_point();
+    void prepare_vertex_buffer_measure_line();
+    void prepare_vertex_buffer_measure_surface();
+    void prepare_vertex_buffer_measure_circle();
+    void prepare_vertex_buffer_measure_select_line();
+
     // ---- fatal path (render/fatal_path.cpp) ----
     // Shows the text with OK, releases every renderer object and ends the process with code 1.
     void fatal(std::u16string_view text);

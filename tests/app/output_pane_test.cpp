@@ -3,6 +3,7 @@
 #include "app/output_wnd.h"
 #include "frame_fixture.h"
 #include "platform/recording_ui.h"
+#include "view/view_settings.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -110,6 +111,38 @@ TEST_F(OutputPaneTest, AFailingSelectionHandlerIsReportedAndTheSelectionStays)
     EXPECT_EQ(models->selected_model, 0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], kCommandFailedMessage);
+}
+
+TEST_F(OutputPaneTest, AMeasurementAddsARowOnlyWhenCompleteAndShowsTheNewest)
+{
+    MeasureState measure;
+    MeasureResult result;
+    MeasureHistory history;
+    result.point = glm::dvec3(1, 2, 3);
+    history.index = 4;
+
+    // No mode: the list is left as it is, even its selection.
+    pane->measure_list->setCurrentRow(0);
+    pane->append_measurement_result(measure, result, history);
+    EXPECT_EQ(pane->measure_lines.size(), 3u);
+    EXPECT_EQ(pane->measure_list->currentRow(), 0);
+
+    // A mode whose picks are not complete (or a dropped measurement): no row, the newest shown.
+    measure.measure_mode = 2;
+    measure.measure_step = 1;
+    pane->append_measurement_result(measure, result, history);
+    EXPECT_EQ(pane->measure_lines.size(), 3u);
+    EXPECT_EQ(pane->measure_list->currentRow(), 2);
+
+    // A complete point: its row, listed last and selected.
+    measure.measure_mode = 1;
+    measure.measure_step = 1;
+    pane->measure_list->setCurrentRow(0);
+    pane->append_measurement_result(measure, result, history);
+    ASSERT_EQ(pane->measure_lines.size(), 4u);
+    EXPECT_EQ(pane->measure_lines.back().substr(0, 10), u"    4 │ 座標");
+    EXPECT_EQ(pane->measure_list->count(), 4);
+    EXPECT_EQ(pane->measure_list->currentRow(), 3);
 }
 
 TEST_F(OutputPaneTest, ListFontIsMonospacedWithDoubleWidthJapanese)

@@ -5,6 +5,7 @@
 // click on a box edge or on nothing forgets the picked facet. The validation
 // layer is on; every test ends with no validation error.
 #include "running_program.h"
+#include "view_clicks.h"
 #include "view_pixels.h"
 
 #include "app/main_frame.h"
@@ -56,41 +57,8 @@ std::vector<float> leaning_wall()
     return facets;
 }
 
-class PickingOnScreen : public RunningProgram {
+class PickingOnScreen : public ClicksOnView {
 protected:
-    // Starts the program with these models, named model0.stl, model1.stl ...
-    void start_with(const std::vector<std::vector<float>>& models)
-    {
-        QStringList paths;
-        for (size_t i = 0; i < models.size(); ++i) {
-            const std::string name = "model" + std::to_string(i) + ".stl";
-            paths.push_back(QString::fromStdU16String(dir_.write(name, stl_fixtures::binary_stl_bytes(models[i]))));
-        }
-        ASSERT_NO_FATAL_FAILURE(start(paths));
-        ASSERT_TRUE(wait_until([&] {
-            const QSize size = window()->device_size();
-            return view().model_set.model_count == int32_t(models.size()) && view().commands_recorded &&
-                   view().nav.window_width == size.width() && view().nav.window_height == size.height();
-        }));
-    }
-
-    ViewWindow* window() { return app_->view_window(); }
-    int width() { return view().nav.window_width; }
-    int height() { return view().nav.window_height; }
-
-    glm::ivec2 pixel_of(const glm::vec3& p)
-    {
-        const WindowPoint w = project_to_window(view().nav.camera, p, float(width()), float(height()));
-        return glm::ivec2(int(w.x), int(w.y));
-    }
-
-    // A left click at a window pixel (device pixels), as the mouse makes it.
-    void click(glm::ivec2 p)
-    {
-        const qreal ratio = window()->devicePixelRatio();
-        QTest::mouseClick(window(), Qt::LeftButton, {}, QPoint(int(p.x / ratio), int(p.y / ratio)));
-    }
-
     int model_line() { return frame().output_pane->model_list->currentRow(); }
 
     // The pixel nearest p (within 5) the file pick pass marks with this kind.

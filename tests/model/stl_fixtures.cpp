@@ -142,6 +142,24 @@ std::vector<float> sphere_facets(int slices, int stacks, float radius)
     return facets;
 }
 
+std::vector<float> cylinder_facets(int slices, float radius, float height)
+{
+    const float top = height / 2.0f;
+    auto rim = [&](int j, float z) {
+        const double phi = 2.0 * std::numbers::pi * (j % slices) / slices;
+        return glm::vec3(static_cast<float>(radius * std::cos(phi)), static_cast<float>(radius * std::sin(phi)), z);
+    };
+    std::vector<float> facets;
+    facets.reserve(kFloatsPerFacet * 4 * static_cast<size_t>(slices));
+    for (int j = 0; j < slices; ++j) {
+        add_outward_facet(facets, rim(j, -top), rim(j + 1, -top), rim(j + 1, top));
+        add_outward_facet(facets, rim(j, -top), rim(j + 1, top), rim(j, top));
+        add_outward_facet(facets, glm::vec3(0.0f, 0.0f, top), rim(j, top), rim(j + 1, top));
+        add_outward_facet(facets, glm::vec3(0.0f, 0.0f, -top), rim(j, -top), rim(j + 1, -top));
+    }
+    return facets;
+}
+
 std::string binary_stl_head(uint32_t count)
 {
     std::string out(kBinaryHeaderSize, '\0');

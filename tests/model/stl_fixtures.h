@@ -33,6 +33,12 @@ std::vector<float> box_facets(glm::vec3 size);
 // sphere_facets(1000, 501) has exactly 1,000,000 facets.
 std::vector<float> sphere_facets(int slices, int stacks, float radius = 1.0f);
 
+// A closed cylinder of the given radius around the Z axis, from z = -height / 2 to height / 2:
+// `slices` (>= 3) rim points on each end circle, rim point j at the angle 360 j / slices degrees
+// from +X, joined by two side facets per slice and closed by a fan of one facet per slice on each
+// end; 4 * slices facets with outward unit normals.
+std::vector<float> cylinder_facets(int slices, float radius, float height);
+
 // Binary STL: 80-byte header (zeros, or `header` padded with zeros), uint32 facet count, then per
 // facet normal, three vertices and a zero attribute, all little-endian.
 std::string binary_stl_bytes(std::span<const float> facets, std::string_view header = {});

@@ -90,19 +90,4 @@ TEST(KeyAction, UpThenDownLeavesTheZoomAtNinetyOnePercent)
     EXPECT_NEAR(s, 2.0f * 0.91f, 1e-6f);
 }
 
-TEST(MeasureStepAfterEscape, TakesBackOneLineOrOnePick)
-{
-    struct Case {
-        int32_t mode;
-        int32_t step;
-        int32_t expected;
-    } cases[] = {
-        {3, 4, 2}, {3, 2, 0}, {3, 0, 0}, {8, 4, 2}, {8, 2, 0}, // lines
-        {4, 2, 1}, {4, 1, 0}, {1, 1, 0}, {2, 1, 0}, {5, 2, 1}, {6, 3, 2}, {7, 1, 0}, {9, 1, 0}, {9, 0, 0},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(measure_step_after_escape(c.mode, c.step), c.expected) << "mode " << c.mode << " step " << c.step;
-    }
-}
-
 } // namespace

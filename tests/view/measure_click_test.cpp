@@ -206,8 +206,9 @@ TEST(MeasureClick, EscTakesBackTheLastPick)
         bool running;
         int32_t after;
     } const cases[] = {
-        {0, 0, false, 0}, {1, 1, true, 0}, {2, 2, true, 1}, {3, 4, true, 2}, {3, 0, true, 0},
-        {4, 2, true, 1},  {5, 3, true, 2}, {8, 2, true, 0}, {9, 2, true, 1}, {9, 0, true, 0},
+        {0, 0, false, 0}, {1, 1, true, 0}, {2, 2, true, 1}, {2, 1, true, 0}, {3, 4, true, 2}, {3, 2, true, 0},
+        {3, 0, true, 0},  {4, 2, true, 1}, {4, 1, true, 0}, {5, 3, true, 2}, {5, 2, true, 1}, {6, 3, true, 2},
+        {7, 1, true, 0},  {8, 4, true, 2}, {8, 2, true, 0}, {9, 2, true, 1}, {9, 1, true, 0}, {9, 0, true, 0},
     };
     for (const Case& c : cases) {
         MeasureState m;

@@ -243,6 +243,29 @@ TEST_F(StartupTest, TheMouseDirectionsSurviveARestart)
     EXPECT_TRUE(app_->frame()->ribbon_bar->action(ID_SETTING_MOUSE_CENTER_B)->isChecked());
 }
 
+TEST_F(StartupTest, EachMouseDirectionIsReadUnderItsOwnName)
+{
+    struct Case {
+        const char* key; // as earlier runs wrote it into the settings file
+        uint8_t wheel_inverse;
+        uint8_t middle_drag_inverse;
+    };
+    const Case cases[] = {{"Settings/MouseWheelInverse", 1, 0}, {"Settings/MouseMiddleInverse", 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        {
+            QSettings file(QSettings::IniFormat, QSettings::UserScope, kOrganisationName, kApplicationName);
+            file.clear();
+            file.setValue(QStringLiteral("Settings/LastPath"), QString::fromStdString(dir_.path()));
+            file.setValue(QString::fromLatin1(c.key), 1);
+        }
+        start({});
+        EXPECT_EQ(view().wheel_inverse, c.wheel_inverse);
+        EXPECT_EQ(view().middle_drag_inverse, c.middle_drag_inverse);
+        stop();
+    }
+}
+
 TEST_F(StartupTest, ResizingRecreatesTheSwapchainAndTheNextFrameHasTheNewSize)
 {
     const std::u16string cube = dir_.write("cube.stl", stl_fixtures::binary_stl_bytes(stl_fixtures::unit_cube_facets()));

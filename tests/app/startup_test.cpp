@@ -5,6 +5,7 @@
 #include "running_program.h"
 
 #include "app/main_frame.h"
+#include "app/output_wnd.h"
 #include "app/profile.h"
 #include "app/ribbon_bar.h"
 #include "app/ribbon_table.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTest>
@@ -241,6 +243,36 @@ TEST_F(StartupTest, TheMouseDirectionsSurviveARestart)
     EXPECT_TRUE(app_->frame()->ribbon_bar->action(ID_SETTING_MOUSE_WHEEL_B)->isChecked());
     EXPECT_FALSE(app_->frame()->ribbon_bar->action(ID_SETTING_MOUSE_WHEEL_A)->isChecked());
     EXPECT_TRUE(app_->frame()->ribbon_bar->action(ID_SETTING_MOUSE_CENTER_B)->isChecked());
+}
+
+TEST_F(StartupTest, SeveralStartupFilesLoadInTheirOrderAndTheLastOnesFolderIsRemembered)
+{
+    for (const char* folder : {"one", "two", "three", "four"})
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir_.file(folder))));
+    const QString missing = QString::fromStdString(dir_.file("one/missing.stl"));
+    const std::u16string cube =
+        dir_.write("two/cube.stl", stl_fixtures::binary_stl_bytes(stl_fixtures::unit_cube_facets()));
+    const std::u16string plate = dir_.write("three/plate.stl", stl_fixtures::binary_stl_bytes(plate_facets(true)));
+    const std::u16string bad = dir_.write("four/bad.stl", "neither text nor a binary STL");
+    testing::internal::CaptureStderr();
+    start({missing, QString::fromStdU16String(cube), QString::fromStdU16String(plate), QString::fromStdU16String(bad)});
+    const std::string written = testing::internal::GetCapturedStderr();
+
+    // The first file that loads starts the scene, the next is added to it; nothing else loads.
+    const ModelSet& m = view().model_set;
+    ASSERT_EQ(m.model_count, 2);
+    EXPECT_EQ(m.model_path[0], cube);
+    EXPECT_EQ(m.model_path[1], plate);
+    EXPECT_EQ(m.selected_model, 1);
+    EXPECT_EQ(app_->frame()->output_pane->model_lines.size(), 3u);
+    EXPECT_FLOAT_EQ(view().nav.view_radius, 10.0f) << "fitted to both models";
+    // Each file's folder was remembered in turn, a file that fails too.
+    EXPECT_EQ(profile_string(kSettingsSection, kLastPathEntry).toStdString(), dir_.file("four"));
+    const std::string failed = "STLファイルの読み込みに失敗しました。";
+    size_t failures = 0;
+    for (size_t at = written.find(failed); at != std::string::npos; at = written.find(failed, at + 1))
+        ++failures;
+    EXPECT_EQ(failures, 2u) << written;
 }
 
 TEST_F(StartupTest, EachMouseDirectionIsReadUnderItsOwnName)

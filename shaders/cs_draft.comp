@@ -41,7 +41,6 @@ void main() {
     if (nDir == 1) {
         normal = -normal;
     }
-    const float DRAFT_ZERO = 0.01;
 
     float q = (dir.x * normal.x + dir.y * normal.y + dir.z * normal.z)
             / (sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z)
@@ -55,11 +54,8 @@ void main() {
     }
     float draft = acos(q) * kDegreesPerRadian;
     draft = 90.0 - draft;
-    if (abs(draft) < DRAFT_ZERO) {
-        draft = 0.0;
-    }
 
-    vec3 outColor = draft_scale_colour(draft, A, B, C);
+    vec3 outColor = draft_colour(draft, A, B, C);
     vec4 vertex_colour = vec4(outColor, 1.0);
     outputData.facet_color[gID].color0 = vertex_colour;
     outputData.facet_color[gID].color1 = vertex_colour;

@@ -57,3 +57,14 @@ vec3 draft_scale_colour(float d, int A, int B, int C) {
     }
     return vec3(0.0, 0.0, 0.0);
 }
+
+// Draft angles nearer 0 than this, in degrees, count as 0: a wall along the direction is pure red.
+const float DRAFT_ZERO = 0.01;
+
+// The colour of a facet's draft angle d: d snapped to 0 within DRAFT_ZERO (strictly), then scaled.
+vec3 draft_colour(float d, int A, int B, int C) {
+    if (abs(d) < DRAFT_ZERO) {
+        d = 0.0;
+    }
+    return draft_scale_colour(d, A, B, C);
+}

@@ -343,17 +343,24 @@ TEST_F(FileCommandsTest, ASlotIsReleasedOnlyOnceNoFrameUsesIt)
     const std::u16string cube = dir_.write("cube.stl", stl_fixtures::binary_stl_bytes(stl_fixtures::unit_cube_facets()));
     open(cube);
     CZemriView& v = view();
-    const std::vector<float> lines(72, 1.0f);
-    v.prepare_vertex_buffer_upload_float(lines.data(), lines.size() * sizeof(float), 1, kUsageVertex,
-                                         v.vertex_buffers[VertexBufferSlot::bounding]);
-    ASSERT_FALSE(v.vertex_buffers[VertexBufferSlot::bounding].empty());
+    ASSERT_FALSE(v.vertex_buffers[VertexBufferSlot::stl].empty());
+    // Two frames submitted and never waited for, both drawing the cube from the facet slot.
     v.ReDraw();
     v.ReDraw();
-    release_slot(v, VertexBufferSlot::bounding);
-    EXPECT_TRUE(v.vertex_buffers[VertexBufferSlot::bounding].empty());
+    release_slot(v, VertexBufferSlot::stl);
+    EXPECT_TRUE(v.vertex_buffers[VertexBufferSlot::stl].empty());
+    EXPECT_EQ(v.renderer.debug_error_count, 0u) << "the facets were released under a frame still reading them";
     for (const VkFence fence : v.renderer.frame_fences)
         EXPECT_EQ(vkGetFenceStatus(v.renderer.device, fence), VK_SUCCESS) << "no frame is still in flight";
-    release_slot(v, VertexBufferSlot::bounding); // an empty slot: nothing to wait for or release
+    release_slot(v, VertexBufferSlot::stl); // an empty slot: nothing to wait for or release
+
+    // Uploaded again, as a load does, the facets are drawn in the next frame.
+    v.ReSize(1);
+    EXPECT_FALSE(v.vertex_buffers[VertexBufferSlot::stl].empty());
+    const uint64_t frames = v.frames_presented;
+    v.ReDraw();
+    EXPECT_EQ(v.frames_presented, frames + 1);
+    EXPECT_EQ(v.renderer.debug_error_count, 0u);
 }
 
 // On the test's own display, where no other test's window can cover it.

@@ -9,6 +9,7 @@
 #include "app/virtual_keys.h"
 #include "frame_fixture.h"
 #include "recording_view_actions.h"
+#include "scripted_dialogs.h"
 #include "model/model_set.h"
 #include "platform/recording_ui.h"
 #include "platform/space_mouse.h"
@@ -35,6 +36,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -291,6 +293,45 @@ TEST(MainFrame, DroppedFilesLoadInDropOrderAndAnEmptyStoreIsResetBeforeEach)
     refused.setAccepted(false);
     QApplication::sendEvent(&f.frame, &refused);
     EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST(MainFrame, TheOpenCommandLoadsTheChosenFileAndACancelledDialogChangesNothing)
+{
+    stl_fixtures::TempDir dir;
+    const std::u16string a = dir.write("a.stl", stl_fixtures::binary_stl_bytes(stl_fixtures::unit_cube_facets()));
+    const std::u16string b = dir.write("b.stl", stl_fixtures::binary_stl_bytes(stl_fixtures::unit_cube_facets()));
+    const QString earlier = QStringLiteral("/earlier/folder");
+
+    struct Case {
+        const char* what;
+        std::vector<std::u16string> loaded_before;
+        std::optional<std::u16string> answer; // none: the dialog is cancelled
+        std::vector<std::u16string> loaded;
+        std::vector<std::string> calls;
+        QString last_path;
+    } const cases[] = {
+        {"a file into an empty store", {}, a, {a}, {"release", "camera", "fit"}, QString::fromStdString(dir.path())},
+        {"a file beside a model", {a}, b, {a, b}, {"fit"}, QString::fromStdString(dir.path())},
+        {"cancelled on an empty store", {}, std::nullopt, {}, {}, earlier},
+        {"cancelled beside a model", {a}, std::nullopt, {a}, {}, earlier},
+    };
+    for (const Case& c : cases) {
+        write_profile_string(kSettingsSection, kLastPathEntry, earlier);
+        DropFrame f;
+        ScriptedDialogs dialogs;
+        f.frame.set_file_dialogs(&dialogs);
+        for (const std::u16string& path : c.loaded_before)
+            ASSERT_TRUE(f.models.add_file(path)) << c.what;
+        dialogs.answers.push_back(c.answer);
+        f.frame.run_command(ID_FILE_OPEN_STL);
+        EXPECT_EQ(dialogs.requests.size(), 1u) << c.what;
+        ASSERT_EQ(f.models.model_count, int32_t(c.loaded.size())) << c.what;
+        for (size_t i = 0; i < c.loaded.size(); ++i)
+            EXPECT_EQ(f.models.model_path[i], c.loaded[i]) << c.what;
+        EXPECT_EQ(f.actions.calls, c.calls) << c.what;
+        EXPECT_EQ(profile_string(kSettingsSection, kLastPathEntry), c.last_path) << c.what;
+        EXPECT_TRUE(f.ui.messages.empty()) << c.what;
+    }
 }
 
 TEST(MainFrame, DisplayCommandsWriteTheirChangeThroughTheView)

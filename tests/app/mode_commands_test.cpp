@@ -33,11 +33,11 @@ protected:
     }
     int active_tab() const { return frame.output_pane->tabs->currentIndex(); }
     bool checked(int32_t id) const { return frame.ribbon_bar->action(id)->isChecked(); }
-    // A value of the "Settings" section as a fresh reader of the file sees it.
-    QVariant stored(const char* entry) const
+    // A value of the settings file as a fresh reader of it sees it, by its key ("Section/Name").
+    QVariant stored(const char* key) const
     {
         QSettings file(QSettings::IniFormat, QSettings::UserScope, kOrganisationName, kApplicationName);
-        return file.value(QStringLiteral("%1/%2").arg(kSettingsSection, entry));
+        return file.value(QString::fromLatin1(key));
     }
 
     RecordingViewActions actions;
@@ -98,21 +98,23 @@ TEST_F(ModeCommands, BackFacesAreRecordedAgain)
 
 TEST_F(ModeCommands, MouseDirectionsAreStoredAtOnceAndRedrawNothing)
 {
+    // The names are those of the settings file that earlier runs wrote.
     EXPECT_EQ(run(ID_SETTING_MOUSE_WHEEL_B), Calls{"none"});
     EXPECT_EQ(actions.view_settings.wheel_inverse, 1);
-    EXPECT_EQ(stored(kMouseWheelInverseEntry).toInt(), 1);
+    EXPECT_EQ(stored("Settings/MouseWheelInverse").toInt(), 1);
+    EXPECT_FALSE(stored("Settings/MouseMiddleInverse").isValid());
     EXPECT_TRUE(checked(ID_SETTING_MOUSE_WHEEL_B));
     EXPECT_FALSE(checked(ID_SETTING_MOUSE_WHEEL_A));
 
     EXPECT_EQ(run(ID_SETTING_MOUSE_CENTER_B), Calls{"none"});
-    EXPECT_EQ(stored(kMouseMiddleInverseEntry).toInt(), 1);
+    EXPECT_EQ(stored("Settings/MouseMiddleInverse").toInt(), 1);
     EXPECT_TRUE(checked(ID_SETTING_MOUSE_CENTER_B));
 
     run(ID_SETTING_MOUSE_WHEEL_A);
     run(ID_SETTING_MOUSE_CENTER_A);
-    EXPECT_EQ(stored(kMouseWheelInverseEntry).toInt(), 0);
-    EXPECT_EQ(stored(kMouseMiddleInverseEntry).toInt(), 0);
-    EXPECT_TRUE(stored(kMouseWheelInverseEntry).isValid());
+    EXPECT_EQ(stored("Settings/MouseWheelInverse").toInt(), 0);
+    EXPECT_EQ(stored("Settings/MouseMiddleInverse").toInt(), 0);
+    EXPECT_TRUE(stored("Settings/MouseWheelInverse").isValid());
 }
 
 } // namespace

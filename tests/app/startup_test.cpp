@@ -5,6 +5,7 @@
 #include "running_program.h"
 
 #include "app/main_frame.h"
+#include "app/output_wnd.h"
 #include "app/profile.h"
 #include "app/ribbon_bar.h"
 #include "app/ribbon_table.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTest>
@@ -243,6 +245,59 @@ TEST_F(StartupTest, TheMouseDirectionsSurviveARestart)
     EXPECT_TRUE(app_->frame()->ribbon_bar->action(ID_SETTING_MOUSE_CENTER_B)->isChecked());
 }
 
+TEST_F(StartupTest, SeveralStartupFilesLoadInTheirOrderAndTheLastOnesFolderIsRemembered)
+{
+    for (const char* folder : {"one", "two", "three", "four"})
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir_.file(folder))));
+    const QString missing = QString::fromStdString(dir_.file("one/missing.stl"));
+    const std::u16string cube =
+        dir_.write("two/cube.stl", stl_fixtures::binary_stl_bytes(stl_fixtures::unit_cube_facets()));
+    const std::u16string plate = dir_.write("three/plate.stl", stl_fixtures::binary_stl_bytes(plate_facets(true)));
+    const std::u16string bad = dir_.write("four/bad.stl", "neither text nor a binary STL");
+    testing::internal::CaptureStderr();
+    start({missing, QString::fromStdU16String(cube), QString::fromStdU16String(plate), QString::fromStdU16String(bad)});
+    const std::string written = testing::internal::GetCapturedStderr();
+
+    // The first file that loads starts the scene, the next is added to it; nothing else loads.
+    const ModelSet& m = view().model_set;
+    ASSERT_EQ(m.model_count, 2);
+    EXPECT_EQ(m.model_path[0], cube);
+    EXPECT_EQ(m.model_path[1], plate);
+    EXPECT_EQ(m.selected_model, 1);
+    EXPECT_EQ(app_->frame()->output_pane->model_lines.size(), 3u);
+    EXPECT_FLOAT_EQ(view().nav.view_radius, 10.0f) << "fitted to both models";
+    // Each file's folder was remembered in turn, a file that fails too.
+    EXPECT_EQ(profile_string(kSettingsSection, kLastPathEntry).toStdString(), dir_.file("four"));
+    const std::string failed = "STLファイルの読み込みに失敗しました。";
+    size_t failures = 0;
+    for (size_t at = written.find(failed); at != std::string::npos; at = written.find(failed, at + 1))
+        ++failures;
+    EXPECT_EQ(failures, 2u) << written;
+}
+
+TEST_F(StartupTest, EachMouseDirectionIsReadUnderItsOwnName)
+{
+    struct Case {
+        const char* key; // as earlier runs wrote it into the settings file
+        uint8_t wheel_inverse;
+        uint8_t middle_drag_inverse;
+    };
+    const Case cases[] = {{"Settings/MouseWheelInverse", 1, 0}, {"Settings/MouseMiddleInverse", 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        {
+            QSettings file(QSettings::IniFormat, QSettings::UserScope, kOrganisationName, kApplicationName);
+            file.clear();
+            file.setValue(QStringLiteral("Settings/LastPath"), QString::fromStdString(dir_.path()));
+            file.setValue(QString::fromLatin1(c.key), 1);
+        }
+        start({});
+        EXPECT_EQ(view().wheel_inverse, c.wheel_inverse);
+        EXPECT_EQ(view().middle_drag_inverse, c.middle_drag_inverse);
+        stop();
+    }
+}
+
 TEST_F(StartupTest, ResizingRecreatesTheSwapchainAndTheNextFrameHasTheNewSize)
 {
     const std::u16string cube = dir_.write("cube.stl", stl_fixtures::binary_stl_bytes(stl_fixtures::unit_cube_facets()));
@@ -433,19 +488,48 @@ TEST_F(StartupTest, RecordingAndFramesNeverOverlap)
 
 TEST_F(StartupTest, ADraftPickFromEarlierModelsIsNotDrawnPastTheFacets)
 {
-    const std::u16string cube = dir_.write("cube.stl", stl_fixtures::binary_stl_bytes(stl_fixtures::unit_cube_facets()));
-    start({QString::fromStdU16String(cube)});
+    // Two unit cubes side by side along X, the second from x = 2 to 3.
+    const std::vector<float> left = stl_fixtures::unit_cube_facets();
+    std::vector<float> right = left;
+    for (size_t p = 0; p < right.size(); p += 6)
+        right[p] += 2.0f;
+    start({QString::fromStdU16String(dir_.write("left.stl", stl_fixtures::binary_stl_bytes(left))),
+           QString::fromStdU16String(dir_.write("right.stl", stl_fixtures::binary_stl_bytes(right)))});
     ModelSet& m = view().model_set;
-    // A pick left from a larger model: facet 500 of model 0, and a model that no longer exists.
-    for (const auto& [model, facet] : {std::pair{0, 500}, std::pair{0, 12}, std::pair{3, 0}, std::pair{0, 11}}) {
+    ASSERT_EQ(m.model_count, 2);
+    view().draft.draft_marker_colour = glm::vec3(1.0f, 0.0f, 0.0f);
+    auto pick = [&](int32_t model, int32_t facet) {
         m.draft_pick_model = model;
         m.draft_pick_facet = facet;
-        for (int backface_mode : {0, 1}) {
-            view().display.backface_mode = backface_mode;
-            redraw();
+        redraw();
+    };
+    // Whether a row across the right cube's front face shows the red outline.
+    auto outline_shows = [&] {
+        const int y = height() / 2 + 3;
+        for (int x = width() / 2; x < width() - 2; ++x) {
+            const Rgb c = pixel(x, y);
+            if (c.r > c.g + 80 && c.r > c.b + 80)
+                return true;
+        }
+        return false;
+    };
+
+    // Picks left from larger or more models: facet 14 of model 0 is the right cube's front facet 2
+    // in the facet stream, the others lie past the last facet, or name a model that is gone.
+    const std::pair<int32_t, int32_t> stale[] = {{0, 14}, {0, 12}, {0, 500}, {1, 12}, {2, 0}};
+    for (int backface_mode : {0, 1}) {
+        view().display.backface_mode = backface_mode;
+        for (const auto& [model, facet] : stale) {
+            SCOPED_TRACE(testing::Message() << "back-face mode " << backface_mode << ", pick " << model << ", " << facet);
+            // The right cube's front facet, picked as it is now, is outlined.
+            pick(1, 2);
+            ASSERT_TRUE(wait_until(outline_shows, 5000));
+            pick(model, facet);
+            EXPECT_TRUE(wait_until([&] { return !outline_shows(); }, 5000)) << "an outline is drawn";
+            // A vertex binding past the facet buffer's end is reported by the validation layer.
+            EXPECT_EQ(view().renderer.debug_error_count, 0u);
         }
     }
-    // The validation layer reports a vertex binding past the buffer's end; stop() checks none came.
 }
 
 TEST_F(StartupTest, NumbersStayInTheCLocaleWhateverTheEnvironmentSays)

@@ -1,5 +1,6 @@
 // Waits for the work in flight go on for as long as a slow frame takes; only a lost device takes
-// the fatal path. The exit stays bounded even with a fence that never signals.
+// the fatal path. The exit stays bounded even with a fence that never signals. Frames alternate
+// between the two frame slots, each frame waiting only for the fence of the slot it reuses.
 #include "tests/render/renderer_fixture.h"
 
 #include "render/fatal_messages.h"
@@ -7,6 +8,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -130,6 +132,53 @@ TEST_F(RendererOnWindow, TheExitIsBoundedByAFenceThatNeverSignals)
     EXPECT_EQ(r.device, VK_NULL_HANDLE);
     EXPECT_EQ(r.instance, VK_NULL_HANDLE);
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// The fences waited for and the semaphores images are acquired with, in order.
+std::vector<VkFence> g_waited_fences;
+std::vector<VkSemaphore> g_acquire_semaphores;
+PFN_vkAcquireNextImageKHR g_real_acquire = nullptr;
+
+VKAPI_ATTR VkResult VKAPI_CALL recording_wait(VkDevice device, uint32_t count, const VkFence* fences, VkBool32 all,
+                                              uint64_t timeout)
+{
+    g_waited_fences.insert(g_waited_fences.end(), fences, fences + count);
+    return vkWaitForFences(device, count, fences, all, timeout);
+}
+
+VKAPI_ATTR VkResult VKAPI_CALL recording_acquire(VkDevice device, VkSwapchainKHR swapchain, uint64_t timeout,
+                                                 VkSemaphore semaphore, VkFence fence, uint32_t* image)
+{
+    g_acquire_semaphores.push_back(semaphore);
+    return g_real_acquire(device, swapchain, timeout, semaphore, fence, image);
+}
+
+TEST_F(RendererRunningOnWindow, FramesAlternateBetweenTheTwoSlots)
+{
+    fit_and_draw();
+    RendererState& r = view.renderer;
+    const int32_t first = r.frame_index;
+    const int32_t second = 1 - first;
+    g_waited_fences.clear();
+    g_acquire_semaphores.clear();
+    g_real_acquire = r.vkAcquireNextImageKHR;
+    r.vkWaitForFences = recording_wait;
+    r.vkAcquireNextImageKHR = recording_acquire;
+    const uint64_t frames = view.frames_presented;
+    for (int i = 0; i < 4; ++i)
+        view.ReDraw();
+    r.vkWaitForFences = ::vkWaitForFences;
+    r.vkAcquireNextImageKHR = g_real_acquire;
+
+    EXPECT_EQ(view.frames_presented, frames + 4);
+    EXPECT_EQ(r.frame_index, first);
+    // The third frame waits for the first one's fence, the fourth for the second's.
+    const std::vector<VkFence> fences = {r.frame_fences[first], r.frame_fences[second], r.frame_fences[first],
+                                         r.frame_fences[second]};
+    EXPECT_EQ(g_waited_fences, fences);
+    const std::vector<VkSemaphore> semaphores = {r.image_acquired[first], r.image_acquired[second],
+                                                 r.image_acquired[first], r.image_acquired[second]};
+    EXPECT_EQ(g_acquire_semaphores, semaphores);
 }
 
 } // namespace

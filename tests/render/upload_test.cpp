@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -114,6 +115,52 @@ TEST_F(UploadOnWindow, ALargeModelArrayArrivesWhole)
         upload(vertices, slot);
         EXPECT_EQ(read_floats(slot, vertices.size()), vertices) << (direct ? "direct" : "staging");
         view.release_gpu_buffer(slot);
+    }
+}
+
+TEST_F(UploadOnWindow, AFitKeepsTheReferenceLinesAndMeasurementsAndAResizeKeepsAllButTheWindowsSlots)
+{
+    using S = VertexBufferSlot;
+    struct Case {
+        const char* name;
+        void (CZemriView::*clear)();
+        std::vector<S> released;
+    };
+    const Case cases[] = {
+        {"fit", &CZemriView::clear_for_fit,
+         {S::stl, S::coordinate, S::origin, S::coordinate_text, S::origin_text, S::logo, S::bounding,
+          S::bounding_pick_file, S::bounding_pick_facet_A, S::bounding_pick_facet_B, S::stl_draft, S::stl_draft_inv,
+          S::draft_gradationbar, S::draft_gradationbar_text, S::stl_pick_facet_A, S::stl_pick_facet_B,
+          S::section_line, S::section_picksurface, S::sectionLine_pick_facet_A, S::sectionLine_pick_facet_B,
+          S::dimension_line, S::dimension_label_fill, S::dimension_frame, S::dimension_letter, S::dimension_text}},
+        {"window resize", &CZemriView::clear_for_window_resize,
+         {S::coordinate_text, S::origin_text, S::logo, S::stl_pick_facet_A, S::stl_pick_facet_B,
+          S::sectionLine_pick_facet_A, S::sectionLine_pick_facet_B}},
+    };
+    for (const Case& c : cases) {
+        // Every slot of the table filled (6 and 7 are no slot).
+        for (size_t i = 0; i < kVertexBufferSlotCount; ++i) {
+            if (i != 6 && i != 7)
+                upload({1, 2, 3, 4, 5, 6}, view.vertex_buffers.entries[i]);
+        }
+        const VertexBufferTable before = view.vertex_buffers;
+        (view.*c.clear)();
+        for (size_t i = 0; i < kVertexBufferSlotCount; ++i) {
+            if (i == 6 || i == 7)
+                continue;
+            const bool released = std::find(c.released.begin(), c.released.end(), S(i)) != c.released.end();
+            const GpuBuffer& slot = view.vertex_buffers.entries[i];
+            EXPECT_EQ(slot.empty(), released) << c.name << ": slot " << i;
+            if (!released) {
+                EXPECT_EQ(slot.buffer, before.entries[i].buffer) << c.name << ": slot " << i;
+            }
+        }
+        // A later upload into a slot that stayed reuses its buffer.
+        GpuBuffer& kept = view.vertex_buffers[S::measure_line];
+        upload({7, 8, 9, 10, 11, 12}, kept);
+        EXPECT_EQ(kept.buffer, before[S::measure_line].buffer) << c.name;
+        EXPECT_EQ(read_floats(kept, 6), (std::vector<float>{7, 8, 9, 10, 11, 12})) << c.name;
+        prepare_window();
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 
@@ -51,6 +52,43 @@ void expect_colour_near(const glm::vec4& actual, const glm::vec3& expected, floa
 }
 
 class DraftProgram : public GpuProgramTest {};
+
+// The colours of chosen angles as the scale alone gives them, and as the programs colour a facet's
+// angle (the probe program writes both).
+struct ProbeColours {
+    std::vector<glm::vec4> scale;
+    std::vector<glm::vec4> facet;
+};
+
+ProbeColours run_scale_probe(const std::vector<float>& angles) {
+    VkTestContext& vk = gpu();
+    const VkTestProgramLayout& layout = program_layout();
+    const uint32_t count = static_cast<uint32_t>(angles.size());
+    VkTestBuffer uniform = vk.create_buffer(sizeof(buf), VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
+    VkTestBuffer input = vk.create_buffer(sizeof(float) * count, VK_BUFFER_USAGE_STORAGE_BUFFER_BIT);
+    VkTestBuffer scale = vk.create_buffer(sizeof(glm::vec4) * count, VK_BUFFER_USAGE_STORAGE_BUFFER_BIT);
+    VkTestBuffer facet = vk.create_buffer(sizeof(glm::vec4) * count, VK_BUFFER_USAGE_STORAGE_BUFFER_BIT);
+    const buf ubo = draft_block(3, 0);
+    std::memcpy(uniform.mapped, &ubo, sizeof ubo);
+    std::memcpy(input.mapped, angles.data(), sizeof(float) * count);
+    vk.write_uniform(layout, kBindingUniform, uniform, sizeof(buf));
+    vk.write_storage(layout, kBindingFacets, input, input.size);
+    vk.write_storage(layout, kBindingDraftColours, scale, scale.size);
+    vk.write_storage(layout, kBindingDraftInvColours, facet, facet.size);
+    VkPipeline probe = vk.create_compute_pipeline(
+        vk.create_shader_module(spirv_draft_scale_probe, spirv_draft_scale_probe_size_bytes), layout);
+    const PushConstants push{};
+    EXPECT_TRUE(vk.dispatch(probe, layout, &push, count / 64 + 1));
+    ProbeColours colours;
+    const auto* scale_colours = static_cast<const glm::vec4*>(scale.mapped);
+    const auto* facet_colours = static_cast<const glm::vec4*>(facet.mapped);
+    colours.scale.assign(scale_colours, scale_colours + count);
+    colours.facet.assign(facet_colours, facet_colours + count);
+    for (VkTestBuffer* buffer : {&uniform, &input, &scale, &facet}) {
+        vk.destroy_buffer(*buffer);
+    }
+    return colours;
+}
 
 } // namespace
 
@@ -227,29 +265,45 @@ TEST_F(DraftProgram, TheScaleAtItsBandEdges) {
     cases.push_back({std::nextafter(4.0f, 0.0f), kNodes[16]});
     cases.push_back({std::nextafter(-4.0f, 0.0f), kNodes[0]});
 
-    VkTestContext& vk = gpu();
-    const VkTestProgramLayout& layout = program_layout();
-    const uint32_t count = static_cast<uint32_t>(cases.size());
-    VkTestBuffer uniform = vk.create_buffer(sizeof(buf), VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
-    VkTestBuffer angles = vk.create_buffer(sizeof(float) * count, VK_BUFFER_USAGE_STORAGE_BUFFER_BIT);
-    VkTestBuffer colours = vk.create_buffer(sizeof(glm::vec4) * count, VK_BUFFER_USAGE_STORAGE_BUFFER_BIT);
-    const buf ubo = draft_block(3, 0);
-    std::memcpy(uniform.mapped, &ubo, sizeof ubo);
-    for (uint32_t i = 0; i < count; ++i) {
-        static_cast<float*>(angles.mapped)[i] = cases[i].angle;
+    std::vector<float> angles;
+    for (const Case& c : cases) {
+        angles.push_back(c.angle);
     }
-    vk.write_uniform(layout, kBindingUniform, uniform, sizeof(buf));
-    vk.write_storage(layout, kBindingFacets, angles, angles.size);
-    vk.write_storage(layout, kBindingDraftColours, colours, colours.size);
-    VkPipeline probe = vk.create_compute_pipeline(
-        vk.create_shader_module(spirv_draft_scale_probe, spirv_draft_scale_probe_size_bytes), layout);
-    const PushConstants push{};
-    ASSERT_TRUE(vk.dispatch(probe, layout, &push, count / 64 + 1));
-    for (uint32_t i = 0; i < count; ++i) {
+    const ProbeColours colours = run_scale_probe(angles);
+    for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].angle);
-        expect_colour_near(static_cast<const glm::vec4*>(colours.mapped)[i], cases[i].colour, 1e-5f);
+        expect_colour_near(colours.scale[i], cases[i].colour, 1e-5f);
     }
-    for (VkTestBuffer* buffer : {&uniform, &angles, &colours}) {
-        vk.destroy_buffer(*buffer);
+}
+
+// The snap of the programs: an angle strictly nearer 0 than 0.01 degrees is pure red; 0.01 itself
+// and anything beyond it keeps its place on the scale.
+TEST_F(DraftProgram, OnlyAnglesStrictlyWithinOneHundredthOfADegreeAreSnappedToZero) {
+    struct Case {
+        float angle;
+        glm::vec3 colour;
+    };
+    const float zero = 0.01f;
+    const Case cases[] = {
+        {0.0f, {1, 0, 0}},
+        {0.005f, {1, 0, 0}},
+        {-0.005f, {1, 0, 0}},
+        {std::nextafter(zero, 0.0f), {1, 0, 0}},
+        {-std::nextafter(zero, 0.0f), {1, 0, 0}},
+        {std::nextafter(0.0f, -1.0f), {1, 0, 0}},
+        {zero, {0.999f, 0.013f, 0}},
+        {-zero, {0.6996f, 0.305f, 0.3f}},
+        {std::nextafter(zero, 1.0f), {0.999f, 0.013f, 0}},
+        {0.25f, {0.975f, 0.325f, 0}},
+        {-0.25f, {0.69f, 0.425f, 0.3f}},
+    };
+    std::vector<float> angles;
+    for (const Case& c : cases) {
+        angles.push_back(c.angle);
+    }
+    const ProbeColours colours = run_scale_probe(angles);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].angle);
+        expect_colour_near(colours.facet[i], cases[i].colour, 1e-5f);
     }
 }

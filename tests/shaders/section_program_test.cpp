@@ -80,6 +80,9 @@ TEST_F(SectionProgram, EveryCaseOfTheCutOnAllThreePlanes) {
         std::optional<Segment> segment; // none: the zero record
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    // The tolerance of an extent of 1024, exact in float as the program forms it, so that a vertex
+    // can lie exactly at the position 0 less or plus it.
+    const float at = 1.0e-5f * 1024.0f;
     const Case cases[] = {
         {"1 wholly above", {{{0, 0, 2}, {1, 0, 3}, {0, 1, 2.5f}}}, 1.0f, 100.0f, std::nullopt},
         {"1 wholly below", {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0.5f}}}, 1.0f, 100.0f, std::nullopt},
@@ -113,6 +116,10 @@ TEST_F(SectionProgram, EveryCaseOfTheCutOnAllThreePlanes) {
         {"a coordinate that is not a number", {{{0, 0, nan}, {1, 0, 2}, {0, 1, 3}}}, 1.0f, 100.0f, std::nullopt},
         {"a negative position", {{{0, 0, -3}, {2, 0, -1}, {0, 2, -1}}}, -2.0f, 100.0f,
          Segment{{{1, 0, -2}, {0, 1, -2}}}},
+        {"3 an edge exactly at the position less the tolerance is on the plane, not beyond it",
+         {{{0, 0, -at}, {2, 0, -at}, {0, 2, -1}}}, 0.0f, 1024.0f, Segment{{{0, 0, -at}, {2, 0, -at}}}},
+        {"3 an edge exactly at the position plus the tolerance is on the plane, not beyond it",
+         {{{0, 0, at}, {2, 0, at}, {0, 2, 1}}}, 0.0f, 1024.0f, Segment{{{0, 0, at}, {2, 0, at}}}},
     };
     for (int32_t plane : {1, 2, 3}) {
         for (const Case& c : cases) {

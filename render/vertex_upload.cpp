@@ -51,7 +51,10 @@ void write_slot_directly(CZemriView& view, const float* data, VkDeviceSize byte_
     void* mapped = nullptr;
     if (vkMapMemory(r.device, slot.memory, 0, VK_WHOLE_SIZE, 0, &mapped) != VK_SUCCESS)
         return view.fatal(fatal_messages::out_of_gpu_memory);
-    // A new buffer's pages are written for the first time: several threads take their faults.
+    // A new buffer's pages are written for the first time: they are asked for as huge pages, and
+    // several threads take their faults, each in its own huge pages.
+    if (!filled)
+        advise_huge_pages(mapped, static_cast<size_t>(byte_count));
     copy_in_parallel(mapped, data, static_cast<size_t>(byte_count));
     vkUnmapMemory(r.device, slot.memory);
 }

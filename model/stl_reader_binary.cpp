@@ -6,6 +6,7 @@
 //                    2 bytes  attribute, ignored
 // Bytes after the n-th record are never read. The facets are read 1,000 records at a time with
 // one read each; a file shorter than its count promises fails the read.
+#include "model/pick_colour_fill.h"
 #include "model/stl_binary_layout.h"
 #include "model/stl_read_common.h"
 
@@ -62,21 +63,26 @@ bool ModelSet::read_stl_binary(int32_t index, FILE* stream)
     FacetRoom room(*this);
     if (!room.reserve(n))
         return false;
-    prepare_facet_pages(*this, std::min(n, records_left(stream)));
+    prepare_vertex_pages(*this, std::min(n, records_left(stream)));
 
+    PickColourFill colours(*this, n);
     FacetAppender appender(*this);
     std::vector<uint8_t> block(kBinaryStlRecordSize * kFacetsPerBlock);
-    uint32_t facet = 0;
+    int64_t facet = 0;
     for (int64_t b = 0; b < progress.block_count(); ++b) {
         progress.begin_block(b);
         const size_t records = static_cast<size_t>(progress.facets_in_block(b));
+        colours.reach(facet + static_cast<int64_t>(records));
         if (std::fread(block.data(), kBinaryStlRecordSize, records, stream) != records) {
+            colours.stop();
             room.give_back();
             return false;
         }
         for (size_t r = 0; r < records; ++r)
-            store_facet(block.data() + kBinaryStlRecordSize * r, appender.add(facet++));
+            store_facet(block.data() + kBinaryStlRecordSize * r, appender.add());
+        facet += static_cast<int64_t>(records);
         appender.flush();
     }
+    colours.finish();
     return true;
 }

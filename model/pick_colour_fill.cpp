@@ -29,6 +29,19 @@ std::array<float, 3> colour_of(uint32_t facet_id, bool colour_b)
             kByteColour[(facet_id >> 8) & 0xFF]};
 }
 
+// Writes `copies` of each facet's colour from out.
+void put_colours(float* out, int64_t first_id, int64_t count, int copies, bool colour_b)
+{
+    for (int64_t f = 0; f < count; ++f) {
+        const std::array<float, 3> colour = colour_of(static_cast<uint32_t>(first_id + f), colour_b);
+        for (int k = 0; k < copies; ++k, out += 3) {
+            out[0] = colour[0];
+            out[1] = colour[1];
+            out[2] = colour[2];
+        }
+    }
+}
+
 // Appends the colours of facets [first, end), `copies` per facet (three per facet's vertices, two
 // per end point of its section segment).
 void append_colours(std::vector<float>& array, int64_t first, int64_t end, int copies, bool colour_b)
@@ -36,20 +49,23 @@ void append_colours(std::vector<float>& array, int64_t first, int64_t end, int c
     std::array<float, kChunkFacets * 9> chunk;
     for (int64_t start = first; start < end; start += kChunkFacets) {
         const int64_t stop = std::min(end, start + kChunkFacets);
-        float* out = chunk.data();
-        for (int64_t f = start; f < stop; ++f) {
-            const std::array<float, 3> colour = colour_of(static_cast<uint32_t>(f), colour_b);
-            for (int k = 0; k < copies; ++k, out += 3) {
-                out[0] = colour[0];
-                out[1] = colour[1];
-                out[2] = colour[2];
-            }
-        }
-        array.insert(array.end(), chunk.data(), out);
+        put_colours(chunk.data(), start, stop - start, copies, colour_b);
+        array.insert(array.end(), chunk.data(), chunk.data() + (stop - start) * 3 * copies);
     }
 }
 
 } // namespace
+
+void write_pick_colours(ModelSet& store, int64_t first_position, int64_t first_id, int64_t count)
+{
+    const auto at = [first_position](std::vector<float>& array, int per_facet) {
+        return array.data() + static_cast<size_t>(first_position) * static_cast<size_t>(per_facet);
+    };
+    put_colours(at(store.pick_colour_a, kPickFloatsPerFacet), first_id, count, 3, false);
+    put_colours(at(store.pick_colour_b, kPickFloatsPerFacet), first_id, count, 3, true);
+    put_colours(at(store.section_pick_colour_a, kSectionPickFloatsPerFacet), first_id, count, 2, false);
+    put_colours(at(store.section_pick_colour_b, kSectionPickFloatsPerFacet), first_id, count, 2, true);
+}
 
 PickColourFill::PickColourFill(ModelSet& store, int64_t facet_count) : store_(store), facet_count_(facet_count)
 {

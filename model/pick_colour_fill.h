@@ -12,6 +12,10 @@
 #include <thread>
 #include <vector>
 
+// Writes the colours of facet ids first_id to first_id + count - 1 into the four arrays at facet
+// positions first_position onwards; the arrays must already hold those positions.
+void write_pick_colours(ModelSet& store, int64_t first_position, int64_t first_id, int64_t count);
+
 class PickColourFill {
 public:
     // Appends the colours of facets 0 to facet_count - 1 behind what the arrays hold; their

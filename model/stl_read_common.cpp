@@ -6,6 +6,7 @@
 #include <array>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -98,6 +99,19 @@ void prepare_vertex_pages(ModelSet& store, int64_t facets)
 {
     if (facets > 0)
         prepare_room(store.vertices, floats_for(facets, kFloatsPerFacet));
+}
+
+void lengthen_facet_arrays(ModelSet& store, int64_t facets)
+{
+    std::vector<std::thread> helpers;
+    for (const auto& [array, per_facet] : facet_arrays(store))
+        prepare_room(*array, floats_for(facets, per_facet));
+    for (const auto& [array, per_facet] : facet_arrays(store)) {
+        const size_t length = array->size() + floats_for(facets, per_facet);
+        helpers.emplace_back([array = array, length] { array->resize(length); });
+    }
+    for (std::thread& helper : helpers)
+        helper.join();
 }
 
 FacetAppender::FacetAppender(ModelSet& store) : store_(store), staged_(kStagedFacets * kFloatsPerFacet) {}

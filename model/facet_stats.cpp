@@ -1,11 +1,11 @@
 #include "model/facet_stats.h"
 
 #include "model/model_set.h"
-#include "model/parallel_memory.h"
 
 #include <glm/vec3.hpp>
 
 #include <algorithm>
+#include <barrier>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -18,8 +18,8 @@ namespace {
 // From this many facets on the statistics are taken in parallel.
 constexpr int64_t kParallelFacets = 65'536;
 constexpr unsigned kMostThreads = 8;
-// Facets taken per round of the threads.
-constexpr int64_t kRoundFacets = int64_t{1} << 20;
+// Facets taken per round of the threads: their terms take 2 MiB.
+constexpr int64_t kRoundFacets = int64_t{1} << 17;
 
 // Takes in v per axis: a value replaces the bound only when it lies strictly beyond it, so the
 // first of equal values stays and a NaN never enters.
@@ -119,7 +119,7 @@ FacetStats facet_stats_in_parallel(const float* facets, int64_t facet_count, uns
 {
     threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(std::min<int64_t>(facet_count, 1024))));
     // Two terms per facet of a round, written once by their thread and read once in order; the
-    // facets go in rounds, so that the terms of a large model never take much memory.
+    // facets go in rounds through one small buffer, so that the terms take little fresh memory.
     round_facets = std::clamp<int64_t>(round_facets, 1, facet_count);
     std::unique_ptr<double[]> terms;
     try {
@@ -127,28 +127,15 @@ FacetStats facet_stats_in_parallel(const float* facets, int64_t facet_count, uns
     } catch (const std::bad_alloc&) {
         return facet_stats_one_pass(facets, facet_count);
     }
-    advise_huge_pages(terms.get(), 2 * static_cast<size_t>(round_facets) * sizeof(double));
 
     FacetStats stats;
     stats.min = stats.max = position_at(facets, 0);
     std::vector<glm::vec3> mins(threads);
     std::vector<glm::vec3> maxes(threads);
-    for (int64_t round = 0; round < facet_count; round += round_facets) {
-        const int64_t count = std::min(round_facets, facet_count - round);
-        const float* round_start = facets + kFloatsPerFacet * round;
-        const int64_t share = (count + threads - 1) / threads;
-        std::vector<std::thread> helpers;
-        for (unsigned t = 0; t < threads; ++t) {
-            const int64_t first = std::min(count, share * t);
-            const int64_t end = std::min(count, first + share);
-            auto work = [&, t, first, end] { share_stats(round_start, first, end, mins[t], maxes[t], terms.get()); };
-            if (t + 1 < threads)
-                helpers.emplace_back(work);
-            else
-                work();
-        }
-        for (std::thread& helper : helpers)
-            helper.join();
+    int64_t round = 0;
+    // After every round, once each thread has done its share: the shares' boxes and the round's
+    // terms taken in, in order.
+    auto combine_round = [&]() noexcept {
         for (unsigned t = 0; t < threads; ++t) {
             for (int axis = 0; axis < 3; ++axis) {
                 if (mins[t][axis] < stats.min[axis])
@@ -157,6 +144,7 @@ FacetStats facet_stats_in_parallel(const float* facets, int64_t facet_count, uns
                     stats.max[axis] = maxes[t][axis];
             }
         }
+        const int64_t count = std::min(round_facets, facet_count - round);
         double area = stats.area;
         double six_volume = stats.six_volume;
         for (int64_t i = 0; i < 2 * count; i += 2) {
@@ -165,7 +153,25 @@ FacetStats facet_stats_in_parallel(const float* facets, int64_t facet_count, uns
         }
         stats.area = area;
         stats.six_volume = six_volume;
-    }
+        round += round_facets;
+    };
+    std::barrier round_done(static_cast<std::ptrdiff_t>(threads), combine_round);
+    auto work = [&](unsigned t) {
+        for (int64_t start = 0; start < facet_count; start += round_facets) {
+            const int64_t count = std::min(round_facets, facet_count - start);
+            const int64_t share = (count + threads - 1) / threads;
+            const int64_t first = std::min(count, share * t);
+            const int64_t end = std::min(count, first + share);
+            share_stats(facets + kFloatsPerFacet * start, first, end, mins[t], maxes[t], terms.get());
+            round_done.arrive_and_wait();
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t)
+        helpers.emplace_back(work, t);
+    work(0);
+    for (std::thread& helper : helpers)
+        helper.join();
     return stats;
 }
 

@@ -29,29 +29,51 @@ void BM_BringUp(benchmark::State& state)
 }
 BENCHMARK(BM_BringUp)->Unit(benchmark::kMillisecond);
 
-// Uploads N facets (72 bytes each) into slot `stl`: a new buffer the first time, the same buffer after.
-void BM_UploadFacets(benchmark::State& state)
+// A view on the shared window with the device and command pool an upload needs; false, with the
+// benchmark skipped, without a display.
+bool ready_for_uploads(benchmark::State& state, CZemriView& view)
 {
     const XcbWindow& window = shared_window(kWidth, kHeight);
     if (!window.ok()) {
         state.SkipWithError("no X display");
-        return;
+        return false;
     }
-    CZemriView view;
     attach(view, window, kWidth, kHeight);
     view.vk_init2();
     view.vk_init_swapchain();
     view.vk_init_command_pool();
-    const auto facets = static_cast<size_t>(state.range(0));
-    const std::vector<float> vertices(facets * kFloatsPerFacetRecord, 1.0f);
+    return true;
+}
+
+// Uploads N facets (72 bytes each) into slot `stl`. new_buffer 0: a new buffer the first time, the
+// same buffer after; 1: the slot emptied before each upload, as a model's first upload after a
+// load is, a new buffer whose pages are written for the first time.
+void BM_UploadFacets(benchmark::State& state)
+{
+    CZemriView view;
+    if (!ready_for_uploads(state, view))
+        return;
+    const bool new_buffer = state.range(1) != 0;
+    const std::vector<float> vertices(static_cast<size_t>(state.range(0)) * kFloatsPerFacetRecord, 1.0f);
     const VkDeviceSize bytes = vertices.size() * sizeof(float);
     for (auto _ : state) {
+        if (new_buffer) {
+            state.PauseTiming();
+            view.release_vertex_buffer(VertexBufferSlot::stl);
+            state.ResumeTiming();
+        }
         view.prepare_vertex_buffer_upload_float(vertices.data(), bytes, 1, kUsageVertexStorage,
                                                 view.vertex_buffers[VertexBufferSlot::stl]);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
     view.clear_all();
 }
-BENCHMARK(BM_UploadFacets)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UploadFacets)
+    ->ArgNames({"facets", "new_buffer"})
+    ->Args({10'000, 0})
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

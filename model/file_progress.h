@@ -20,6 +20,7 @@ public:
     // Number of 1,000-facet blocks visited: facet_count / 1000 full ones and one for the rest,
     // which may be empty.
     int64_t block_count() const { return blocks_; }
+    int64_t facet_count() const { return facet_count_; }
     // Facets in block i.
     int64_t facets_in_block(int64_t block) const;
     // Moves the bar to trunc(100 * block / block_count()) before the block is read.

@@ -6,16 +6,9 @@
 #include <array>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 namespace {
-
-// byte / 255 in single precision, for every byte.
-const std::array<float, 256> kByteColour = [] {
-    std::array<float, 256> table{};
-    for (int b = 0; b < 256; ++b)
-        table[b] = static_cast<float>(b) / 255.0f;
-    return table;
-}();
 
 size_t floats_for(int64_t facets, int32_t per_facet) { return static_cast<size_t>(facets) * static_cast<size_t>(per_facet); }
 
@@ -30,11 +23,6 @@ namespace {
 
 // Facets staged before they are appended: small enough to stay in the first-level caches.
 constexpr size_t kStagedFacets = 128;
-constexpr size_t kStagedPickA = kStagedFacets * kFloatsPerFacet;
-constexpr size_t kStagedPickB = kStagedPickA + kStagedFacets * kPickFloatsPerFacet;
-constexpr size_t kStagedSectionA = kStagedPickB + kStagedFacets * kPickFloatsPerFacet;
-constexpr size_t kStagedSectionB = kStagedSectionA + kStagedFacets * kSectionPickFloatsPerFacet;
-constexpr size_t kStagedFloats = kStagedSectionB + kStagedFacets * kSectionPickFloatsPerFacet;
 
 // Cuts or pads the array to the loaded models' floats and reserves room for total floats.
 void reserve_exactly(std::vector<float>& array, size_t loaded, size_t total)
@@ -51,16 +39,6 @@ void prepare_room(std::vector<float>& array, size_t floats)
 {
     const size_t room = std::min(floats, array.capacity() - array.size());
     prepare_pages_in_parallel(array.data() + array.size(), room * sizeof(float));
-}
-
-// Writes colour `copies` times from out.
-void put_colour(float* out, const std::array<float, 3>& colour, int copies)
-{
-    for (int k = 0; k < copies; ++k, out += 3) {
-        out[0] = colour[0];
-        out[1] = colour[1];
-        out[2] = colour[2];
-    }
 }
 
 void append(std::vector<float>& array, const float* begin, size_t count) { array.insert(array.end(), begin, begin + count); }
@@ -117,38 +95,36 @@ void FacetRoom::give_back()
     }
 }
 
-void prepare_facet_pages(ModelSet& store, int64_t facets)
+void prepare_vertex_pages(ModelSet& store, int64_t facets)
 {
-    if (facets <= 0)
-        return;
-    for (const auto& [array, per_facet] : facet_arrays(store))
-        prepare_room(*array, floats_for(facets, per_facet));
+    if (facets > 0)
+        prepare_room(store.vertices, floats_for(facets, kFloatsPerFacet));
 }
 
-FacetAppender::FacetAppender(ModelSet& store) : store_(store), staged_(kStagedFloats) {}
+void lengthen_facet_arrays(ModelSet& store, int64_t facets)
+{
+    std::vector<std::thread> helpers;
+    for (const auto& [array, per_facet] : facet_arrays(store))
+        prepare_room(*array, floats_for(facets, per_facet));
+    for (const auto& [array, per_facet] : facet_arrays(store)) {
+        const size_t length = array->size() + floats_for(facets, per_facet);
+        helpers.emplace_back([array = array, length] { array->resize(length); });
+    }
+    for (std::thread& helper : helpers)
+        helper.join();
+}
 
-float* FacetAppender::add(uint32_t facet_id)
+FacetAppender::FacetAppender(ModelSet& store) : store_(store), staged_(kStagedFacets * kFloatsPerFacet) {}
+
+float* FacetAppender::add()
 {
     if (count_ == kStagedFacets)
         flush();
-    const std::array<float, 3> colour_a = {kByteColour[(facet_id >> 24) & 0xFF], kByteColour[(facet_id >> 16) & 0xFF],
-                                           kByteColour[(facet_id >> 8) & 0xFF]};
-    const std::array<float, 3> colour_b = {kByteColour[facet_id & 0xFF], 0.0f, 0.0f};
-    float* staged = staged_.data();
-    // one colour per vertex of the facet, one per end point of its section segment
-    put_colour(staged + kStagedPickA + count_ * kPickFloatsPerFacet, colour_a, 3);
-    put_colour(staged + kStagedPickB + count_ * kPickFloatsPerFacet, colour_b, 3);
-    put_colour(staged + kStagedSectionA + count_ * kSectionPickFloatsPerFacet, colour_a, 2);
-    put_colour(staged + kStagedSectionB + count_ * kSectionPickFloatsPerFacet, colour_b, 2);
-    return staged + count_++ * kFloatsPerFacet;
+    return staged_.data() + count_++ * kFloatsPerFacet;
 }
 
 void FacetAppender::flush()
 {
     append(store_.vertices, staged_.data(), count_ * kFloatsPerFacet);
-    append(store_.pick_colour_a, staged_.data() + kStagedPickA, count_ * kPickFloatsPerFacet);
-    append(store_.pick_colour_b, staged_.data() + kStagedPickB, count_ * kPickFloatsPerFacet);
-    append(store_.section_pick_colour_a, staged_.data() + kStagedSectionA, count_ * kSectionPickFloatsPerFacet);
-    append(store_.section_pick_colour_b, staged_.data() + kStagedSectionB, count_ * kSectionPickFloatsPerFacet);
     count_ = 0;
 }

@@ -1,5 +1,5 @@
 // What the three STL readers share: the facet limits, growing the store's arrays for a new model,
-// the pick colours of a facet and the reading progress window (file_progress.h).
+// appending its facets, and the reading progress window (file_progress.h).
 #pragma once
 
 #include "model/model_set.h"
@@ -41,25 +41,29 @@ private:
     std::array<size_t, 5> capacity_before_;
 };
 
-// Has the pages of the next `facets` facets of every array (within the reserved room) made present
+// Has the pages of the next `facets` facets of `vertices` (within the reserved room) made present
 // ahead of the reader, several threads at a time: a large model's page faults then do not all fall
 // on the reading loop. Contents and sizes do not change. Callers pass only facets the file can
 // really hold, so that a count promising more than the file never commits that memory.
-void prepare_facet_pages(ModelSet& store, int64_t facets);
+void prepare_vertex_pages(ModelSet& store, int64_t facets);
 
-// Appends facets and their pick colours to the store's arrays through a small staging buffer.
+// The arrays lengthened over their reserved room to hold `facets` more facets, each on a thread of
+// its own, with the pages of the new room made present first on several threads: a reader that
+// then writes the facets' places on several threads. The new places hold zeros.
+void lengthen_facet_arrays(ModelSet& store, int64_t facets);
+
+// Appends facets to the store's `vertices` through a small staging buffer; their pick colours
+// are written beside it (PickColourFill).
 class FacetAppender {
 public:
     explicit FacetAppender(ModelSet& store);
-    // The 18 floats to fill for the next facet, whose index within its model is facet_id; its
-    // pick colours (colour A = bytes 3, 2, 1 of the id over 255, colour B = byte 0 over 255, 0, 0)
-    // are written with it.
-    float* add(uint32_t facet_id);
+    // The 18 floats to fill for the next facet.
+    float* add();
     // Appends what is staged to the store. Called at the end of every block and of the read.
     void flush();
 
 private:
     ModelSet& store_;
-    std::vector<float> staged_; // facets, pick A, pick B, section pick A, section pick B
+    std::vector<float> staged_;
     size_t count_ = 0;
 };

@@ -6,14 +6,19 @@
 //                    2 bytes  attribute, ignored
 // Bytes after the n-th record are never read. The facets are read 1,000 records at a time with
 // one read each; a file shorter than its count promises fails the read.
+#include "model/pick_colour_fill.h"
 #include "model/stl_binary_layout.h"
 #include "model/stl_read_common.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <bit>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 static_assert(std::endian::native == std::endian::little, "binary STL is decoded by copying little-endian bytes");
@@ -34,6 +39,10 @@ void store_facet(const uint8_t* record, float* facet)
     }
 }
 
+// From this many facets on a file is read by several threads at once.
+constexpr int64_t kParallelFacets = 50'000;
+constexpr unsigned kMostThreads = 8;
+
 // Whole records between the stream's position and the end of its file; 0 when unknown.
 int64_t records_left(FILE* stream)
 {
@@ -42,6 +51,89 @@ int64_t records_left(FILE* stream)
     if (position < 0 || fstat(fileno(stream), &status) != 0 || status.st_size < position)
         return 0;
     return (static_cast<int64_t>(status.st_size) - position) / static_cast<int64_t>(kBinaryStlRecordSize);
+}
+
+// Whether the stream reads a regular file, which can be read at any offset.
+bool is_regular_file(FILE* stream)
+{
+    struct stat status {};
+    return fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Reads `count` bytes at `offset` whole; false on an error or an early end of the file.
+bool read_at(int fd, uint8_t* into, size_t count, off_t offset)
+{
+    while (count > 0) {
+        const ssize_t got = ::pread(fd, into, count, offset);
+        if (got <= 0) {
+            if (got < 0 && errno == EINTR)
+                continue;
+            return false;
+        }
+        into += got;
+        count -= static_cast<size_t>(got);
+        offset += got;
+    }
+    return true;
+}
+
+// The records of facets [first, end) of the model, read block by block from the file and written
+// in place, with their pick colours; the arrays hold their places already. `loaded` facets of
+// other models come first. Counts each block it finishes.
+bool read_facet_range(ModelSet& store, int fd, int64_t loaded, int64_t first, int64_t end,
+                      std::atomic<int64_t>& blocks_done)
+{
+    std::vector<uint8_t> block(kBinaryStlRecordSize * kFacetsPerBlock);
+    for (int64_t start = first; start < end; start += kFacetsPerBlock) {
+        const int64_t records = std::min(kFacetsPerBlock, end - start);
+        const auto offset = static_cast<off_t>(kBinaryStlFirstRecord + kBinaryStlRecordSize * static_cast<size_t>(start));
+        if (!read_at(fd, block.data(), kBinaryStlRecordSize * static_cast<size_t>(records), offset))
+            return false;
+        float* facet = store.vertices.data() + kFloatsPerFacet * static_cast<size_t>(loaded + start);
+        for (int64_t r = 0; r < records; ++r, facet += kFloatsPerFacet)
+            store_facet(block.data() + kBinaryStlRecordSize * static_cast<size_t>(r), facet);
+        write_pick_colours(store, loaded + start, start, records);
+        blocks_done.fetch_add(1, std::memory_order_release);
+        blocks_done.notify_one();
+    }
+    return true;
+}
+
+// A large model of a regular file that holds all its records: the arrays are lengthened at once
+// and several threads read a share of whole blocks each, straight into the facets' places. The
+// progress window moves through the same positions as block by block, as the blocks are done.
+bool read_in_parallel(ModelSet& store, FILE* stream, int64_t n, LoadProgress& progress)
+{
+    const int64_t loaded = store.total_facet_count;
+    lengthen_facet_arrays(store, n);
+    const int64_t data_blocks = (n + kFacetsPerBlock - 1) / kFacetsPerBlock;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const auto threads = static_cast<int64_t>(std::min({cores, kMostThreads, static_cast<unsigned>(data_blocks)}));
+    const int64_t blocks_per_thread = (data_blocks + threads - 1) / threads;
+    std::atomic<int64_t> blocks_done{0};
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> workers;
+    const int fd = fileno(stream);
+    for (int64_t t = 0; t < threads; ++t) {
+        const int64_t first = std::min(n, t * blocks_per_thread * kFacetsPerBlock);
+        const int64_t end = std::min(n, first + blocks_per_thread * kFacetsPerBlock);
+        workers.emplace_back([&, first, end] {
+            if (!read_facet_range(store, fd, loaded, first, end, blocks_done)) {
+                failed = true;
+                blocks_done.fetch_add(data_blocks, std::memory_order_release);
+                blocks_done.notify_one();
+            }
+        });
+    }
+    for (int64_t b = 0; b < progress.block_count(); ++b) {
+        for (int64_t done = blocks_done.load(std::memory_order_acquire); done < b;
+             done = blocks_done.load(std::memory_order_acquire))
+            blocks_done.wait(done, std::memory_order_acquire);
+        progress.begin_block(b);
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    return !failed;
 }
 
 } // namespace
@@ -62,21 +154,33 @@ bool ModelSet::read_stl_binary(int32_t index, FILE* stream)
     FacetRoom room(*this);
     if (!room.reserve(n))
         return false;
-    prepare_facet_pages(*this, std::min(n, records_left(stream)));
+    const int64_t available = records_left(stream);
+    if (n >= kParallelFacets && available >= n && is_regular_file(stream)) {
+        if (read_in_parallel(*this, stream, n, progress))
+            return true;
+        room.give_back();
+        return false;
+    }
+    prepare_vertex_pages(*this, std::min(n, available));
 
+    PickColourFill colours(*this, n);
     FacetAppender appender(*this);
     std::vector<uint8_t> block(kBinaryStlRecordSize * kFacetsPerBlock);
-    uint32_t facet = 0;
+    int64_t facet = 0;
     for (int64_t b = 0; b < progress.block_count(); ++b) {
         progress.begin_block(b);
         const size_t records = static_cast<size_t>(progress.facets_in_block(b));
+        colours.reach(facet + static_cast<int64_t>(records));
         if (std::fread(block.data(), kBinaryStlRecordSize, records, stream) != records) {
+            colours.stop();
             room.give_back();
             return false;
         }
         for (size_t r = 0; r < records; ++r)
-            store_facet(block.data() + kBinaryStlRecordSize * r, appender.add(facet++));
+            store_facet(block.data() + kBinaryStlRecordSize * r, appender.add());
+        facet += static_cast<int64_t>(records);
         appender.flush();
     }
+    colours.finish();
     return true;
 }

@@ -12,6 +12,7 @@
 // the store as it was, without a message. A file that yields no facet but holds other lines than
 // blank ones, "solid" and "endsolid" is no model either (binary bytes behind a text head): it is
 // refused with the read-failure message.
+#include "model/pick_colour_fill.h"
 #include "model/stl_read_common.h"
 #include "model/stl_text_line.h"
 #include "model/text_line_reader.h"
@@ -76,18 +77,24 @@ bool read_facets(ModelSet& store, LineReader& lines, LoadProgress& progress)
     if (!lines.start())
         return false;
     lines.next(line); // the "solid" line, whatever it holds
+    PickColourFill colours(store, progress.facet_count());
     FacetAppender appender(store);
-    uint32_t facet = 0;
+    int64_t facet = 0;
     for (int64_t block = 0; block < progress.block_count(); ++block) {
         progress.begin_block(block);
         const int64_t facets = progress.facets_in_block(block);
+        colours.reach(facet + facets);
         for (int64_t i = 0; i < facets; ++i) {
-            if (!read_facet(lines, appender.add(facet++)))
+            if (!read_facet(lines, appender.add()))
                 return false;
         }
+        facet += facets;
         appender.flush();
     }
-    return next_filled_line(lines, line); // "endsolid"
+    if (!next_filled_line(lines, line)) // "endsolid"
+        return false;
+    colours.finish();
+    return true;
 }
 
 // Whether every line after the first is blank or begins with "solid" or "endsolid": what a file

@@ -20,16 +20,6 @@ void upload_unless_kept(CZemriView& view, VertexBufferSlot slot, void (CZemriVie
     }
 }
 
-void upload_pick_colours(CZemriView& view)
-{
-    upload_unless_kept(view, VertexBufferSlot::stl_pick_facet_A, &CZemriView::prepare_vertex_buffer_stl_pick_facet_A);
-    upload_unless_kept(view, VertexBufferSlot::stl_pick_facet_B, &CZemriView::prepare_vertex_buffer_stl_pick_facet_B);
-    upload_unless_kept(view, VertexBufferSlot::sectionLine_pick_facet_A,
-                       &CZemriView::prepare_vertex_buffer_sectionLine_pick_facet_A);
-    upload_unless_kept(view, VertexBufferSlot::sectionLine_pick_facet_B,
-                       &CZemriView::prepare_vertex_buffer_sectionLine_pick_facet_B);
-}
-
 // The last step of every sequence: each image recorded afresh, then frames may be presented.
 void record_every_image(CZemriView& view)
 {
@@ -108,7 +98,8 @@ void CZemriView::prepare()
     prepare_vertex_buffer_draft_gradationbar();
     prepare_vertex_buffer_draft_gradationbar_text();
     if (models) {
-        upload_pick_colours(*this);
+        // The four pick-colour slots are filled when a picking pass first needs them
+        // (prepare_pick_colour_slots): no frame draws them.
         prepare_vertex_buffer_section_line();
         prepare_vertex_buffer_section_base_line_A();
         // The pick lines are built with the drawn ones, so both span the models' box as it is now.
@@ -152,7 +143,6 @@ void CZemriView::prepare_for_window_resize()
     prepare_vertex_buffer_origin_text();
     prepare_vertex_buffer_logo();
     if (model_set.model_count != 0) {
-        upload_pick_colours(*this);
         prepare_vertex_buffer_dimension();
     }
     allocate_command_buffers();

@@ -8,6 +8,8 @@
 #include "render/vk_choosers.h"
 #include "render/vk_created.h"
 
+#include <utility>
+
 namespace {
 
 // Bytes of facet_count records of record_bytes each.
@@ -51,7 +53,10 @@ void write_slot_directly(CZemriView& view, const float* data, VkDeviceSize byte_
     void* mapped = nullptr;
     if (vkMapMemory(r.device, slot.memory, 0, VK_WHOLE_SIZE, 0, &mapped) != VK_SUCCESS)
         return view.fatal(fatal_messages::out_of_gpu_memory);
-    // A new buffer's pages are written for the first time: several threads take their faults.
+    // A new buffer's pages are written for the first time: they are asked for as huge pages, and
+    // several threads take their faults, each in its own huge pages.
+    if (!filled)
+        advise_huge_pages(mapped, static_cast<size_t>(byte_count));
     copy_in_parallel(mapped, data, static_cast<size_t>(byte_count));
     vkUnmapMemory(r.device, slot.memory);
 }
@@ -254,6 +259,22 @@ void CZemriView::prepare_vertex_buffer_sectionLine_pick_facet_B()
     upload_step(u"4-4-H-4", u"prepare_vertex_buffer_sectionLine_pick_facet_B",
                 u"頂点バッファの作成 (SectionLine_Pick_Facet_B)", model_set.section_pick_colour_b, kUsageVertex,
                 VertexBufferSlot::sectionLine_pick_facet_B);
+}
+
+void CZemriView::prepare_pick_colour_slots()
+{
+    if (model_set.model_count == 0)
+        return;
+    const std::pair<VertexBufferSlot, void (CZemriView::*)()> uploads[] = {
+        {VertexBufferSlot::stl_pick_facet_A, &CZemriView::prepare_vertex_buffer_stl_pick_facet_A},
+        {VertexBufferSlot::stl_pick_facet_B, &CZemriView::prepare_vertex_buffer_stl_pick_facet_B},
+        {VertexBufferSlot::sectionLine_pick_facet_A, &CZemriView::prepare_vertex_buffer_sectionLine_pick_facet_A},
+        {VertexBufferSlot::sectionLine_pick_facet_B, &CZemriView::prepare_vertex_buffer_sectionLine_pick_facet_B},
+    };
+    for (const auto& [slot, upload] : uploads) {
+        if (vertex_buffers[slot].empty())
+            (this->*upload)();
+    }
 }
 
 void CZemriView::prepare_vertex_buffer_section_line()

@@ -159,6 +159,10 @@ public:
     void prepare_vertex_buffer_stl_pick_facet_B();
     void prepare_vertex_buffer_sectionLine_pick_facet_A();
     void prepare_vertex_buffer_sectionLine_pick_facet_B();
+    // The four pick-colour slots, uploaded from the store where they are empty; no frame draws
+    // them, so the rebuilds leave them to the picking passes, which call this first. Nothing
+    // while no model is loaded.
+    void prepare_pick_colour_slots();
     void prepare_vertex_buffer_section_line();
     void prepare_vertex_buffer_section_base_line_A();
 

@@ -603,8 +603,12 @@ TEST_F(StartupTest, AFitOrResizeKeepsTheModelBuffersOfUnchangedModels)
     CZemriView& v = view();
     const auto handle = [&](VertexBufferSlot slot) { return v.vertex_buffers[slot].buffer; };
     const VkBuffer facets = handle(VertexBufferSlot::stl);
+    // The pick colours are uploaded when a picking pass first needs them.
+    EXPECT_EQ(handle(VertexBufferSlot::stl_pick_facet_A), VK_NULL_HANDLE);
+    v.prepare_pick_colour_slots();
     const VkBuffer picks = handle(VertexBufferSlot::stl_pick_facet_A);
     ASSERT_NE(facets, VK_NULL_HANDLE);
+    ASSERT_NE(picks, VK_NULL_HANDLE);
     const int x = width() / 2 + std::min(width(), height()) / 7;
 
     v.ReSize(1);

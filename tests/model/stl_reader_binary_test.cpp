@@ -51,6 +51,8 @@ TEST_F(BinaryReader, CopiesEveryValueAsStoredBehindTheLoadedModels)
         EXPECT_EQ(store.section_pick_colour_a[6 * position + 3 * e + 2], 2.0f / 255.0f);
         EXPECT_EQ(store.section_pick_colour_b[6 * position + 3 * e], 3.0f / 255.0f);
     }
+    // Every facet's colours, written by whichever thread: the ids of the second model start at 0.
+    EXPECT_EQ(wrong_pick_colours(store, 2, sphere.size() / 18), 0u);
 }
 
 TEST_F(BinaryReader, FileShorterThanItsCountFailsAtEveryLengthAndLeavesTheStore)

@@ -355,6 +355,7 @@ TEST_F(TextReader, ProgressWindowFollowsTheEstimateAndClosesOnFailure)
     EXPECT_EQ(ui.progress[0].positions[2], 1);
     EXPECT_EQ(ui.progress[0].positions.back(), 99);
     EXPECT_TRUE(ui.progress[0].closed);
+    EXPECT_EQ(wrong_pick_colours(store, 0, 100'001), 0u);
 
     many.replace(kSolid.size() + 50'000 * facet.size(), 6, " FACET");
     EXPECT_FALSE(read(many + "endsolid\n", Encoding::utf8_bom));

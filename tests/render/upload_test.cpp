@@ -260,4 +260,50 @@ TEST_F(UploadOnWindow, BuffersSmallerThanTheFacetCountAreNeverBound)
     view.model_set.total_facet_count = 2;
 }
 
+TEST_F(UploadOnWindow, PickColoursAreUploadedWhenAPickingPassFirstNeedsThem)
+{
+    load_two_facets(view.model_set);
+    for (size_t i = 0; i < 18; ++i) {
+        view.model_set.pick_colour_a[i] = static_cast<float>(i) / 255.0f;
+        view.model_set.pick_colour_b[i] = static_cast<float>(i % 9 == 0 ? i : 0) / 255.0f;
+    }
+    for (size_t i = 0; i < 12; ++i) {
+        view.model_set.section_pick_colour_a[i] = static_cast<float>(i + 100) / 255.0f;
+        view.model_set.section_pick_colour_b[i] = static_cast<float>(i + 200) / 255.0f;
+    }
+    constexpr VertexBufferSlot kPickSlots[] = {VertexBufferSlot::stl_pick_facet_A, VertexBufferSlot::stl_pick_facet_B,
+                                               VertexBufferSlot::sectionLine_pick_facet_A,
+                                               VertexBufferSlot::sectionLine_pick_facet_B};
+    // A full rebuild and a resize draw the models without their pick colours.
+    view.vulkan_ready = 1;
+    view.clear_for_fit();
+    view.prepare();
+    view.clear_for_window_resize();
+    view.prepare_for_window_resize();
+    EXPECT_FALSE(view.vertex_buffers[VertexBufferSlot::stl].empty());
+    for (const VertexBufferSlot slot : kPickSlots)
+        EXPECT_TRUE(view.vertex_buffers[slot].empty()) << static_cast<int>(slot);
+
+    view.prepare_pick_colour_slots();
+    EXPECT_EQ(read_floats(view.vertex_buffers[VertexBufferSlot::stl_pick_facet_A], 18), view.model_set.pick_colour_a);
+    EXPECT_EQ(read_floats(view.vertex_buffers[VertexBufferSlot::stl_pick_facet_B], 18), view.model_set.pick_colour_b);
+    EXPECT_EQ(read_floats(view.vertex_buffers[VertexBufferSlot::sectionLine_pick_facet_A], 12),
+              view.model_set.section_pick_colour_a);
+    EXPECT_EQ(read_floats(view.vertex_buffers[VertexBufferSlot::sectionLine_pick_facet_B], 12),
+              view.model_set.section_pick_colour_b);
+    // Filled slots are kept: a second call uploads nothing again.
+    const VkBuffer kept = view.vertex_buffers[VertexBufferSlot::stl_pick_facet_A].buffer;
+    view.model_set.pick_colour_a.assign(18, 1.0f);
+    view.prepare_pick_colour_slots();
+    EXPECT_EQ(view.vertex_buffers[VertexBufferSlot::stl_pick_facet_A].buffer, kept);
+    EXPECT_NE(read_floats(view.vertex_buffers[VertexBufferSlot::stl_pick_facet_A], 18), view.model_set.pick_colour_a);
+
+    // Without models nothing is uploaded.
+    view.clear_for_fit();
+    view.model_set.clear();
+    view.prepare_pick_colour_slots();
+    for (const VertexBufferSlot slot : kPickSlots)
+        EXPECT_TRUE(view.vertex_buffers[slot].empty()) << static_cast<int>(slot);
+}
+
 } // namespace

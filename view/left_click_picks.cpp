@@ -23,6 +23,8 @@ bool CZemriView::run_pick_pass(PickPass pass, const PixelRegion& region)
     if (pick_region.empty()) {
         return false;
     }
+    // No frame draws the pick colours, so their slots are filled only when a pass first needs them.
+    prepare_pick_colour_slots();
     // The last pass has finished (ReDraw_pick_file waited for it), so its buffer may be recorded again.
     switch (pass) {
     case PickPass::file: draw_build_cmd_select_file(r.pick_cmd); break;

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int64_t kLinesPerFacet = 7;
-constexpr unsigned kMostThreads = 8;
 // Bytes read at a time while looking for the line feed that ends a part.
 constexpr size_t kSearchBytes = 4096;
 constexpr int64_t kNoFailure = std::numeric_limits<int64_t>::max();
@@ -43,18 +42,18 @@ bool find_line_feed(int fd, uint64_t from, uint64_t file_size, uint64_t& at)
     return false;
 }
 
-// Runs work(reader, part) for every part on up to kMostThreads threads, each with a reader of its
-// own; the parts are taken in file order.
+// Runs work(reader, part) for every part on the split's threads, each with a reader of its own;
+// the parts are taken in file order.
 template <class Work>
-void for_each_part(int fd, size_t buffer_bytes, int64_t parts, Work work)
+void for_each_part(int fd, const TextSplit& split, int64_t parts, Work work)
 {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto threads = static_cast<int64_t>(std::min<int64_t>({cores, kMostThreads, parts}));
+    const auto threads = std::min<int64_t>({cores, std::max(1u, split.threads), parts});
     std::atomic<int64_t> next_part{0};
     std::vector<std::thread> workers;
     for (int64_t t = 0; t < threads; ++t) {
         workers.emplace_back([&] {
-            LineReader reader(fd, TextEncoding::narrow, buffer_bytes);
+            LineReader reader(fd, TextEncoding::narrow, split.buffer_bytes);
             for (int64_t part = next_part.fetch_add(1); part < parts; part = next_part.fetch_add(1))
                 work(reader, part);
         });
@@ -79,7 +78,7 @@ int64_t facets_from(int64_t filled) { return (filled + kLinesPerFacet - 1) / kLi
 bool TextParts::count(int fd, uint64_t file_size, const TextSplit& split)
 {
     fd_ = fd;
-    buffer_bytes_ = split.buffer_bytes;
+    split_ = split;
     starts_.assign(1, 0);
     const uint64_t step = std::max<uint64_t>(1, split.part_bytes);
     for (uint64_t target = step; target < file_size; target += step) {
@@ -97,7 +96,7 @@ bool TextParts::count(int fd, uint64_t file_size, const TextSplit& split)
     std::vector<int64_t> pieces(static_cast<size_t>(parts));
     std::vector<int64_t> filled(static_cast<size_t>(parts));
     std::atomic<bool> failed{false};
-    for_each_part(fd, buffer_bytes_, parts, [&](LineReader& reader, int64_t part) {
+    for_each_part(fd, split_, parts, [&](LineReader& reader, int64_t part) {
         const auto p = static_cast<size_t>(part);
         reader.start_part(starts_[p], starts_[p + 1]);
         LinePiece piece;
@@ -185,7 +184,7 @@ bool TextParts::read_facets(ModelSet& store, int64_t loaded, int64_t n, LoadProg
         first_failure = all_filled / kLinesPerFacet;
 
     std::thread reading([&] {
-        for_each_part(fd_, buffer_bytes_, parts, [&](LineReader& reader, int64_t part) {
+        for_each_part(fd_, split_, parts, [&](LineReader& reader, int64_t part) {
             const auto p = static_cast<size_t>(part);
             int64_t failure = filled_before_[p] / kLinesPerFacet;
             // Parts past a facet that fails already are not read.

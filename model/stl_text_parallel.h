@@ -19,6 +19,8 @@ struct TextSplit {
     uint64_t part_bytes;
     // Each thread's read buffer.
     size_t buffer_bytes;
+    // Most threads that read parts at once (as many as the machine has cores, at most).
+    unsigned threads = 8;
 };
 
 // The parts of a file and what the first pass counted in them.
@@ -36,7 +38,7 @@ public:
 
 private:
     int fd_ = -1;
-    size_t buffer_bytes_ = 0;
+    TextSplit split_{};
     std::vector<uint64_t> starts_;       // each part's first byte, then the file's size
     std::vector<int64_t> filled_before_; // filled pieces (the first piece not counted) before each part, then all
     int64_t piece_count_ = 0;

@@ -212,13 +212,17 @@ bool TextParts::read_facets(ModelSet& store, int64_t loaded, int64_t n, LoadProg
         for (; block < progress.block_count() && block * kFacetsPerBlock <= facet; ++block)
             progress.begin_block(block);
     };
-    while (read_parts < parts && first_failure.load(std::memory_order_relaxed) == kNoFailure) {
+    for (;;) {
+        // A part's state is stored before the count goes up: one not yet seen here wakes the wait.
         const int64_t done = parts_done.load(std::memory_order_acquire);
-        while (read_parts < parts && states[static_cast<size_t>(read_parts)].load(std::memory_order_acquire) == PartState::read)
+        PartState state = PartState::read;
+        while (read_parts < parts &&
+               (state = states[static_cast<size_t>(read_parts)].load(std::memory_order_acquire)) == PartState::read)
             ++read_parts;
         show_blocks_before(std::min(n, filled_before_[static_cast<size_t>(read_parts)] / kLinesPerFacet));
-        if (read_parts < parts)
-            parts_done.wait(done, std::memory_order_acquire);
+        if (read_parts == parts || state == PartState::failed)
+            break;
+        parts_done.wait(done, std::memory_order_acquire);
     }
     reading.join();
     // The one-pass reader begins every block up to the one it fails in.

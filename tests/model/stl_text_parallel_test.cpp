@@ -1,49 +1,28 @@
 // The narrow text reader in parts on several threads against the one-pass reader on the same file:
 // the same success, the same facets, pick colours and count, the same progress positions and
 // messages, wherever the parts are split.
-#include "model/stl_text_parallel.h"
-#include "platform/recording_ui.h"
 #include "tests/model/stl_fixtures.h"
-#include "tests/model/store_checks.h"
+#include "tests/model/text_read_outcome.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
+#include <ostream>
 
 using namespace stl_fixtures;
 
-namespace {
-
-// What one read leaves behind.
-struct Outcome {
-    bool read = false;
-    int32_t facet_count = 0;
-    std::vector<float> vertices, pick_a, pick_b, section_a, section_b;
-    std::vector<std::vector<int>> progress;
-    std::vector<std::u16string> messages;
-
-    bool operator==(const Outcome& other) const
-    {
-        return read == other.read && facet_count == other.facet_count && same_floats(vertices, other.vertices) &&
-               same_floats(pick_a, other.pick_a) && same_floats(pick_b, other.pick_b) &&
-               same_floats(section_a, other.section_a) && same_floats(section_b, other.section_b) &&
-               progress == other.progress && messages == other.messages;
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const Outcome& outcome)
+// How gtest prints an outcome that differs.
+void PrintTo(const TextReadOutcome& outcome, std::ostream* out)
 {
-    out << (outcome.read ? "read " : "refused ") << outcome.facet_count << " facets, " << outcome.progress.size()
-        << " progress windows";
+    *out << (outcome.read ? "read " : "refused ") << outcome.facet_count << " facets, " << outcome.progress.size()
+         << " progress windows";
     for (const std::vector<int>& positions : outcome.progress)
-        out << " [" << positions.size() << " positions, last " << (positions.empty() ? -1 : positions.back()) << "]";
-    return out << ", " << outcome.messages.size() << " messages";
+        *out << " [" << positions.size() << " positions, last " << (positions.empty() ? -1 : positions.back()) << "]";
+    *out << ", " << outcome.messages.size() << " messages";
 }
 
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
+namespace {
+
+using Outcome = TextReadOutcome;
 
 class ParallelTextReader : public testing::Test {
 protected:
@@ -55,22 +34,7 @@ protected:
         ModelSet store;
         store.ui = &ui;
         EXPECT_TRUE(store.add_file(cube));
-        const std::unique_ptr<FILE, FileCloser> stream(std::fopen(dir.file("text.stl").c_str(), "rb"));
-        EXPECT_TRUE(stream != nullptr);
-        Outcome outcome;
-        outcome.read = read_narrow_text_stl(store, 1, stream.get(), split);
-        outcome.facet_count = store.model_facet_count[1];
-        outcome.vertices = store.vertices;
-        outcome.pick_a = store.pick_colour_a;
-        outcome.pick_b = store.pick_colour_b;
-        outcome.section_a = store.section_pick_colour_a;
-        outcome.section_b = store.section_pick_colour_b;
-        for (const ProgressRecord& record : ui.progress) {
-            EXPECT_TRUE(record.closed);
-            outcome.progress.push_back(record.positions);
-        }
-        outcome.messages = ui.messages;
-        return outcome;
+        return read_text_outcome(store, ui, 1, dir.file("text.stl"), split);
     }
 
     void write(const std::string& bytes) { dir.write("text.stl", bytes); }

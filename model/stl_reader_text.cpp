@@ -12,17 +12,26 @@
 // the store as it was, without a message. A file that yields no facet but holds other lines than
 // blank ones, "solid" and "endsolid" is no model either (binary bytes behind a text head): it is
 // refused with the read-failure message.
+// A large regular file in the narrow encoding is read in parts on several threads with the same
+// results (stl_text_parallel.h); smaller files, other streams and the wide encodings in one pass.
 #include "model/pick_colour_fill.h"
 #include "model/stl_read_common.h"
 #include "model/stl_text_line.h"
+#include "model/stl_text_parallel.h"
 #include "model/text_line_reader.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace {
 
 constexpr int64_t kLinesPerFacet = 7;
+// From this size on a narrow text file is read in parts on several threads.
+constexpr int64_t kParallelTextBytes = int64_t{4} << 20;
+constexpr TextSplit kParallelTextSplit{uint64_t{1} << 20, size_t{256} << 10};
 
 // The next line that is not blank; false at the end of the file.
 bool next_filled_line(LineReader& lines, LinePiece& line)
@@ -118,14 +127,31 @@ bool holds_only_solid_lines(LineReader& lines)
     return true;
 }
 
-bool read_text_stl(ModelSet& store, int32_t index, FILE* stream, TextEncoding encoding)
+// The file's size when the stream reads a regular file; -1 otherwise.
+int64_t regular_file_size(FILE* stream)
 {
-    LineReader lines(stream, encoding);
+    struct stat status {};
+    const int fd = fileno(stream);
+    if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    return static_cast<int64_t>(status.st_size);
+}
+
+// Reads the text, in one pass or, for a regular file when split is given, in parts on several
+// threads (narrow text only).
+bool read_text_stl(ModelSet& store, int32_t index, FILE* stream, TextEncoding encoding, const TextSplit* split)
+{
+    const int64_t file_size = split != nullptr && encoding == TextEncoding::narrow ? regular_file_size(stream) : -1;
+    TextParts parts;
+    const bool in_parts = file_size >= 0;
+    std::optional<LineReader> lines;
+    if (!in_parts)
+        lines.emplace(stream, encoding);
 
     // counting pass
-    if (!lines.start())
+    if (in_parts ? !parts.count(fileno(stream), static_cast<uint64_t>(file_size), *split) : !lines->start())
         return false;
-    const int64_t line_count = lines.count_pieces();
+    const int64_t line_count = in_parts ? parts.piece_count() : lines->count_pieces();
     const int64_t n = line_count / kLinesPerFacet;
     store.model_facet_count[index] = static_cast<int32_t>(std::min<int64_t>(n, INT32_MAX));
     if (!facet_count_fits(store.total_facet_count, n))
@@ -136,28 +162,43 @@ bool read_text_stl(ModelSet& store, int32_t index, FILE* stream, TextEncoding en
     FacetRoom room(store);
     if (!room.reserve(n))
         return false;
-    if (!read_facets(store, lines, progress)) {
+    const int64_t loaded = store.total_facet_count;
+    if (in_parts)
+        lengthen_facet_arrays(store, n);
+    if (!(in_parts ? parts.read_facets(store, loaded, n, progress) : read_facets(store, *lines, progress))) {
         room.give_back();
         return false;
     }
-    if (n == 0 && !holds_only_solid_lines(lines)) {
-        room.give_back();
-        store.ui->show_message(kReadFailedMessage);
-        return false;
+    if (n == 0) {
+        if (!lines)
+            lines.emplace(stream, encoding);
+        if (!holds_only_solid_lines(*lines)) {
+            room.give_back();
+            store.ui->show_message(kReadFailedMessage);
+            return false;
+        }
     }
     return true;
 }
 
 } // namespace
 
-bool ModelSet::read_stl_text(int32_t index, FILE* stream)
+bool read_narrow_text_stl(ModelSet& store, int32_t index, FILE* stream, const TextSplit* split)
 {
-    return read_text_stl(*this, index, stream, TextEncoding::narrow);
+    return read_text_stl(store, index, stream, TextEncoding::narrow, split);
 }
 
+bool ModelSet::read_stl_text(int32_t index, FILE* stream)
+{
+    // Small files and streams of no regular file are read in one pass: splitting them gains nothing.
+    const bool large = regular_file_size(stream) >= kParallelTextBytes;
+    return read_narrow_text_stl(*this, index, stream, large ? &kParallelTextSplit : nullptr);
+}
 bool ModelSet::read_stl_text_wide(int32_t index, FILE* stream, StlFileKind kind)
 {
     if (kind != stl_text_utf8 && kind != stl_text_utf16le)
         return false;
-    return read_text_stl(*this, index, stream, kind == stl_text_utf8 ? TextEncoding::utf8 : TextEncoding::utf16le);
+    // The wide encodings are read in one pass.
+    return read_text_stl(*this, index, stream, kind == stl_text_utf8 ? TextEncoding::utf8 : TextEncoding::utf16le,
+                         nullptr);
 }

@@ -3,8 +3,10 @@
 #include "model/utf8_scan.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,10 +98,9 @@ namespace {
 
 // The read buffer's size: the block, or less for a file that the block would hold with room to
 // spare (a stream without a file keeps the block).
-size_t buffer_size(FILE* stream, size_t block_size)
+size_t buffer_size(int fd, size_t block_size)
 {
     struct stat status {};
-    const int fd = fileno(stream);
     if (fd >= 0 && fstat(fd, &status) == 0 && status.st_size >= 0 &&
         static_cast<uint64_t>(status.st_size) < block_size / 2)
         block_size = static_cast<size_t>(status.st_size) + kLookahead;
@@ -109,7 +110,13 @@ size_t buffer_size(FILE* stream, size_t block_size)
 } // namespace
 
 LineReader::LineReader(FILE* stream, TextEncoding encoding, size_t block_size)
-    : stream_(stream), encoding_(encoding), capacity_(buffer_size(stream, block_size)),
+    : stream_(stream), encoding_(encoding), capacity_(buffer_size(fileno(stream), block_size)),
+      storage_(new char16_t[capacity_ / 2])
+{
+}
+
+LineReader::LineReader(int fd, TextEncoding encoding, size_t block_size)
+    : stream_(nullptr), fd_(fd), encoding_(encoding), capacity_(buffer_size(fd, block_size)),
       storage_(new char16_t[capacity_ / 2])
 {
 }
@@ -118,15 +125,48 @@ bool LineReader::start()
 {
     if (std::fseek(stream_, 0, SEEK_SET) != 0)
         return false;
+    go_to_start(true);
+    return true;
+}
+
+void LineReader::start_part(uint64_t begin, uint64_t end)
+{
+    part_offset_ = begin;
+    part_end_ = std::max(begin, end);
+    read_failed_ = false;
+    go_to_start(begin == 0);
+}
+
+void LineReader::go_to_start(bool skip_mark)
+{
     pos_ = end_ = 0;
     at_end_ = false;
     pending_low_ = 0;
     fill();
-    const size_t mark = encoding_ == TextEncoding::utf8      ? kUtf8MarkSize
+    const size_t mark = !skip_mark                           ? 0
+                        : encoding_ == TextEncoding::utf8    ? kUtf8MarkSize
                         : encoding_ == TextEncoding::utf16le ? kUtf16MarkSize
                                                              : 0;
     pos_ = std::min(mark, end_);
-    return true;
+}
+
+// Reads up to count bytes of the stream or of the part; 0 at the end or on an error.
+size_t LineReader::read_more(char* into, size_t count)
+{
+    if (stream_ != nullptr)
+        return std::fread(into, 1, count, stream_);
+    count = static_cast<size_t>(std::min<uint64_t>(count, part_end_ - part_offset_));
+    for (;;) {
+        const ssize_t got = count == 0 ? 0 : ::pread(fd_, into, count, static_cast<off_t>(part_offset_));
+        if (got >= 0) {
+            part_offset_ += static_cast<uint64_t>(got);
+            return static_cast<size_t>(got);
+        }
+        if (errno != EINTR) {
+            read_failed_ = true;
+            return 0;
+        }
+    }
 }
 
 // Keeps at least kLookahead bytes ahead of pos_ unless the file ends first.
@@ -139,7 +179,7 @@ bool LineReader::fill()
     end_ -= pos_;
     pos_ = 0;
     while (end_ < capacity_ && !at_end_) {
-        const size_t got = std::fread(data + end_, 1, capacity_ - end_, stream_);
+        const size_t got = read_more(data + end_, capacity_ - end_);
         end_ += got;
         if (got == 0)
             at_end_ = true;
@@ -147,7 +187,7 @@ bool LineReader::fill()
     // A UTF-16 file's odd last byte is no unit.
     if (at_end_ && encoding_ == TextEncoding::utf16le)
         end_ &= ~size_t{1};
-    return !std::ferror(stream_);
+    return stream_ != nullptr ? !std::ferror(stream_) : !read_failed_;
 }
 
 bool LineReader::next(LinePiece& piece)

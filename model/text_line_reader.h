@@ -41,9 +41,20 @@ public:
     // The stream stays the caller's; block_size is the one read buffer (at least 4 KiB), or
     // less when the stream's file is much smaller.
     LineReader(FILE* stream, TextEncoding encoding, size_t block_size = size_t{1} << 20);
+    // Reads parts of the file open at fd (start_part) with pread, so that several readers can
+    // share one descriptor; its offset is left alone. The descriptor stays the caller's.
+    LineReader(int fd, TextEncoding encoding, size_t block_size);
 
     // Goes to the start of the file and past its byte-order mark. False when the stream cannot seek.
     bool start();
+    // Goes to byte `begin` of the descriptor's file and reads up to byte `end` as if the file
+    // ended there (past a byte-order mark when begin is 0). Since a line feed always ends a piece
+    // and what follows a piece's end decides nothing before it, a part that begins at 0 or just
+    // after a line feed, and ends at the file's end or just after a line feed, gives the pieces
+    // the whole file gives there.
+    void start_part(uint64_t begin, uint64_t end);
+    // Whether a read of the file failed (next() then returned false before the end).
+    bool read_failed() const { return read_failed_; }
     // The next piece; false at the end of the file or on a read error. The piece stays valid until
     // the next call.
     bool next(LinePiece& piece);
@@ -52,13 +63,19 @@ public:
 
 private:
     bool fill();
+    size_t read_more(char* into, size_t count);
+    void go_to_start(bool skip_mark);
     template <class Unit>
     bool next_units(LinePiece& piece);
     bool next_utf8(LinePiece& piece);
     bool decode_utf8_piece(LinePiece& piece);
     const char* bytes() const { return reinterpret_cast<const char*>(storage_.get()); }
 
-    FILE* stream_;
+    FILE* stream_;                         // or null for parts of fd_
+    int fd_ = -1;
+    uint64_t part_offset_ = 0;             // next byte of the part to read
+    uint64_t part_end_ = 0;
+    bool read_failed_ = false;
     TextEncoding encoding_;
     size_t capacity_;                      // bytes in storage_
     std::unique_ptr<char16_t[]> storage_;  // the read buffer, aligned for UTF-16 units

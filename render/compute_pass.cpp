@@ -12,8 +12,6 @@
 #include "view/zemri_view.h"
 
 #include "render/compute_chunks.h"
-#include "render/fatal_messages.h"
-#include "render/vk_created.h"
 
 #include <vector>
 
@@ -71,57 +69,28 @@ void CZemriView::run_compute_pass(ComputePipelineIndex pipeline, const PushConst
         sets.push_back(copy_descriptor_set_for_chunk(chunk_pool, image_set, chunks[c]));
     }
 
-    VkCommandBufferAllocateInfo allocate{};
-    allocate.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO;
-    allocate.commandPool = r.command_pool;
-    allocate.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
-    allocate.commandBufferCount = 1;
     VkCommandBuffer cmd = VK_NULL_HANDLE;
-    if (!vk_created(vkAllocateCommandBuffers(r.device, &allocate, &cmd), cmd)) {
-        return fatal(fatal_messages::out_of_gpu_memory);
-    }
-    VkCommandBufferBeginInfo begin{};
-    begin.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
-    begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
-    vkBeginCommandBuffer(cmd, &begin);
-
-    // Earlier frames read the results as vertices and earlier passes wrote them: both come first.
-    memory_barrier(cmd, VK_PIPELINE_STAGE_VERTEX_INPUT_BIT | VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT,
-                   VK_ACCESS_SHADER_WRITE_BIT, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, kShaderAccess);
-    vkCmdBindPipeline(cmd, VK_PIPELINE_BIND_POINT_COMPUTE, r.compute_pipelines[pipeline]);
-    for (size_t c = 0; c < chunk_count; ++c) {
-        vkCmdBindDescriptorSets(cmd, VK_PIPELINE_BIND_POINT_COMPUTE, r.pipeline_layout, 0, 1, &sets[c], 0, nullptr);
-        if (push != nullptr) {
-            push_constants(cmd, *push);
+    const bool ran = run_one_time_commands(cmd, r.compute_fence, [&](VkCommandBuffer pass) {
+        // Earlier frames read the results as vertices and earlier passes wrote them: both come first.
+        memory_barrier(pass, VK_PIPELINE_STAGE_VERTEX_INPUT_BIT | VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT,
+                       VK_ACCESS_SHADER_WRITE_BIT, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, kShaderAccess);
+        vkCmdBindPipeline(pass, VK_PIPELINE_BIND_POINT_COMPUTE, r.compute_pipelines[pipeline]);
+        for (size_t c = 0; c < chunk_count; ++c) {
+            vkCmdBindDescriptorSets(pass, VK_PIPELINE_BIND_POINT_COMPUTE, r.pipeline_layout, 0, 1, &sets[c], 0,
+                                    nullptr);
+            if (push != nullptr) {
+                push_constants(pass, *push);
+            }
+            vkCmdDispatch(pass, compute_group_count(chunks[c].facet_count), 1, 1);
         }
-        vkCmdDispatch(cmd, compute_group_count(chunks[c].facet_count), 1, 1);
-    }
-    // The frames recorded next read the results as vertex attributes.
-    memory_barrier(cmd, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, VK_ACCESS_SHADER_WRITE_BIT,
-                   VK_PIPELINE_STAGE_VERTEX_INPUT_BIT, VK_ACCESS_VERTEX_ATTRIBUTE_READ_BIT);
-    vkEndCommandBuffer(cmd);
-
-    VkFenceCreateInfo fence_info{};
-    fence_info.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
-    VkFence& fence = r.compute_fence;
-    if (!vk_created(vkCreateFence(r.device, &fence_info, nullptr, &fence), fence)) {
-        return fatal(fatal_messages::sync_objects_failed);
-    }
-    VkSubmitInfo submit{};
-    submit.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
-    submit.commandBufferCount = 1;
-    submit.pCommandBuffers = &cmd;
-    // A pass that is never submitted would leave its fence unsignalled for good; one that never
-    // ends has taken the fatal path, which released everything with the device.
-    if (vkQueueSubmit(r.present_queue, 1, &submit, fence) != VK_SUCCESS) {
-        return end_on_lost_device();
-    }
-    if (!wait_for_fence(fence)) {
+        // The frames recorded next read the results as vertex attributes.
+        memory_barrier(pass, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, VK_ACCESS_SHADER_WRITE_BIT,
+                       VK_PIPELINE_STAGE_VERTEX_INPUT_BIT, VK_ACCESS_VERTEX_ATTRIBUTE_READ_BIT);
+    });
+    // A pass that failed has taken the fatal path, which released the chunk pool with the rest.
+    if (!ran) {
         return;
     }
-    vkDestroyFence(r.device, fence, nullptr);
-    fence = VK_NULL_HANDLE;
-    vkFreeCommandBuffers(r.device, r.command_pool, 1, &cmd);
     if (chunk_pool != VK_NULL_HANDLE) {
         vkDestroyDescriptorPool(r.device, chunk_pool, nullptr);
         chunk_pool = VK_NULL_HANDLE;

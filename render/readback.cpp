@@ -99,29 +99,19 @@ bool CZemriView::read_image_region(OffscreenImage& image, bool depth_image, cons
         vkFreeMemory(r.device, memory, nullptr);
     };
 
-    VkCommandBufferAllocateInfo allocate{};
-    allocate.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO;
-    allocate.commandPool = r.command_pool;
-    allocate.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
-    allocate.commandBufferCount = 1;
-    VkCommandBuffer cmd = VK_NULL_HANDLE;
     VkFenceCreateInfo fence_info{};
     fence_info.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
     VkFence fence = VK_NULL_HANDLE;
-    if (vkAllocateCommandBuffers(r.device, &allocate, &cmd) != VK_SUCCESS) {
-        release_buffer();
-        return false;
-    }
     if (vkCreateFence(r.device, &fence_info, nullptr, &fence) != VK_SUCCESS) {
-        vkFreeCommandBuffers(r.device, r.command_pool, 1, &cmd);
         release_buffer();
         return false;
     }
-
-    VkCommandBufferBeginInfo begin{};
-    begin.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
-    begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
-    vkBeginCommandBuffer(cmd, &begin);
+    VkCommandBuffer cmd = VK_NULL_HANDLE;
+    if (!begin_one_time_commands(cmd)) {
+        vkDestroyFence(r.device, fence, nullptr);
+        release_buffer();
+        return false;
+    }
     record_region_copy(cmd, source, region, buffer);
     vkEndCommandBuffer(cmd);
     VkSubmitInfo submit{};

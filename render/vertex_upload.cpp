@@ -8,6 +8,7 @@
 #include "render/vk_choosers.h"
 #include "render/vk_created.h"
 
+#include <functional>
 #include <utility>
 
 namespace {
@@ -151,10 +152,7 @@ void CZemriView::prepare_vertex_buffer_upload_float(const float* data, VkDeviceS
     trace(TraceArrow::leave, u"4-4-float", u"prepare_vertex_buffer_upload_float", u"頂点バッファにデータをアップロード(float*用)");
 }
 
-// Records one copy into a one-shot command buffer, submits it and waits for it. The barriers keep
-// the copy after earlier reads of the destination and make it visible to the vertex input and
-// the compute passes that follow.
-void CZemriView::copy_buffer_now(VkBuffer source, VkBuffer destination, VkDeviceSize byte_count)
+bool CZemriView::begin_one_time_commands(VkCommandBuffer& cmd)
 {
     RendererState& r = renderer;
     VkCommandBufferAllocateInfo allocate{};
@@ -162,47 +160,71 @@ void CZemriView::copy_buffer_now(VkBuffer source, VkBuffer destination, VkDevice
     allocate.commandPool = r.command_pool;
     allocate.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
     allocate.commandBufferCount = 1;
-    r.upload_cmd = VK_NULL_HANDLE;
-    if (!vk_created(vkAllocateCommandBuffers(r.device, &allocate, &r.upload_cmd), r.upload_cmd))
-        return fatal(fatal_messages::out_of_gpu_memory);
-
+    cmd = VK_NULL_HANDLE;
+    if (!vk_created(vkAllocateCommandBuffers(r.device, &allocate, &cmd), cmd))
+        return false;
     VkCommandBufferBeginInfo begin{};
     begin.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
     begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
-    vkBeginCommandBuffer(r.upload_cmd, &begin);
-    constexpr VkPipelineStageFlags readers = VK_PIPELINE_STAGE_VERTEX_INPUT_BIT | VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT;
-    vkCmdPipelineBarrier(r.upload_cmd, readers, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0, nullptr, 0, nullptr, 0, nullptr);
-    const VkBufferCopy region{0, 0, byte_count};
-    vkCmdCopyBuffer(r.upload_cmd, source, destination, 1, &region);
-    VkMemoryBarrier written{};
-    written.sType = VK_STRUCTURE_TYPE_MEMORY_BARRIER;
-    written.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
-    written.dstAccessMask = VK_ACCESS_VERTEX_ATTRIBUTE_READ_BIT | VK_ACCESS_SHADER_READ_BIT | VK_ACCESS_SHADER_WRITE_BIT;
-    vkCmdPipelineBarrier(r.upload_cmd, VK_PIPELINE_STAGE_TRANSFER_BIT, readers, 0, 1, &written, 0, nullptr, 0, nullptr);
-    vkEndCommandBuffer(r.upload_cmd);
+    vkBeginCommandBuffer(cmd, &begin);
+    return true;
+}
+
+bool CZemriView::run_one_time_commands(VkCommandBuffer& cmd, VkFence& fence,
+                                       const std::function<void(VkCommandBuffer)>& record)
+{
+    RendererState& r = renderer;
+    if (!begin_one_time_commands(cmd)) {
+        fatal(fatal_messages::out_of_gpu_memory);
+        return false;
+    }
+    record(cmd);
+    vkEndCommandBuffer(cmd);
 
     VkFenceCreateInfo fence_info{};
     fence_info.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
-    if (!vk_created(vkCreateFence(r.device, &fence_info, nullptr, &r.upload_fence), r.upload_fence))
-        return fatal(fatal_messages::sync_objects_failed);
+    if (!vk_created(vkCreateFence(r.device, &fence_info, nullptr, &fence), fence)) {
+        fatal(fatal_messages::sync_objects_failed);
+        return false;
+    }
     VkSubmitInfo submit{};
     submit.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
     submit.commandBufferCount = 1;
-    submit.pCommandBuffers = &r.upload_cmd;
-    // A copy that is not submitted would never signal its fence. A lost device takes the fatal
+    submit.pCommandBuffers = &cmd;
+    // Work that is not submitted would never signal its fence. A lost device takes the fatal
     // path, which releases the fence and, with the pool, the command buffer.
-    if (vkQueueSubmit(r.present_queue, 1, &submit, r.upload_fence) != VK_SUCCESS) {
-        r.upload_cmd = VK_NULL_HANDLE;
-        return end_on_lost_device();
+    if (vkQueueSubmit(r.present_queue, 1, &submit, fence) != VK_SUCCESS) {
+        cmd = VK_NULL_HANDLE;
+        end_on_lost_device();
+        return false;
     }
-    if (!wait_for_fence(r.upload_fence)) {
-        r.upload_cmd = VK_NULL_HANDLE;
-        return;
+    if (!wait_for_fence(fence)) {
+        cmd = VK_NULL_HANDLE;
+        return false;
     }
-    vkDestroyFence(r.device, r.upload_fence, nullptr);
-    r.upload_fence = VK_NULL_HANDLE;
-    vkFreeCommandBuffers(r.device, r.command_pool, 1, &r.upload_cmd);
-    r.upload_cmd = VK_NULL_HANDLE;
+    vkDestroyFence(r.device, fence, nullptr);
+    fence = VK_NULL_HANDLE;
+    vkFreeCommandBuffers(r.device, r.command_pool, 1, &cmd);
+    cmd = VK_NULL_HANDLE;
+    return true;
+}
+
+// Copies now and waits for the copy. The barriers keep the copy after earlier reads of the
+// destination and make it visible to the vertex input and the compute passes that follow.
+void CZemriView::copy_buffer_now(VkBuffer source, VkBuffer destination, VkDeviceSize byte_count)
+{
+    RendererState& r = renderer;
+    run_one_time_commands(r.upload_cmd, r.upload_fence, [&](VkCommandBuffer cmd) {
+        constexpr VkPipelineStageFlags readers = VK_PIPELINE_STAGE_VERTEX_INPUT_BIT | VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT;
+        vkCmdPipelineBarrier(cmd, readers, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0, nullptr, 0, nullptr, 0, nullptr);
+        const VkBufferCopy region{0, 0, byte_count};
+        vkCmdCopyBuffer(cmd, source, destination, 1, &region);
+        VkMemoryBarrier written{};
+        written.sType = VK_STRUCTURE_TYPE_MEMORY_BARRIER;
+        written.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
+        written.dstAccessMask = VK_ACCESS_VERTEX_ATTRIBUTE_READ_BIT | VK_ACCESS_SHADER_READ_BIT | VK_ACCESS_SHADER_WRITE_BIT;
+        vkCmdPipelineBarrier(cmd, VK_PIPELINE_STAGE_TRANSFER_BIT, readers, 0, 1, &written, 0, nullptr, 0, nullptr);
+    });
 }
 
 void CZemriView::upload_step(std::u16string_view step, std::u16string_view name, std::u16string_view description,

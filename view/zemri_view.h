@@ -18,9 +18,9 @@
 
 #include <chrono>
 #include <cstdint>
-#include <span>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -149,6 +149,14 @@ public:
     bool create_buffer_with_memory(VkDeviceSize size, VkBufferUsageFlags usage, VkMemoryPropertyFlags wanted,
                                    VkBuffer& buffer, VkDeviceMemory& memory);
     void copy_buffer_now(VkBuffer source, VkBuffer destination, VkDeviceSize byte_count);
+    // A one-shot command buffer from the view's pool, begun for one submission; false when it
+    // cannot be allocated.
+    bool begin_one_time_commands(VkCommandBuffer& cmd);
+    // Records commands into a one-shot buffer, submits them alone and waits for them. The buffer
+    // and the fence are the caller's places in the renderer state, so that the fatal path releases
+    // them while the work runs; both are null again afterwards. False when the work failed: the
+    // fatal path has run.
+    bool run_one_time_commands(VkCommandBuffer& cmd, VkFence& fence, const std::function<void(VkCommandBuffer)>& record);
     // A traced step that uploads a float array into one slot.
     void upload_step(std::u16string_view step, std::u16string_view name, std::u16string_view description,
                      std::span<const float> values, VkBufferUsageFlags usage, VertexBufferSlot slot);

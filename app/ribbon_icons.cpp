@@ -1,15 +1,24 @@
 #include "app/ribbon_icons.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <utility>
 
 namespace {
 
-// Every image is drawn on this grid and scaled to the pixmap sizes below.
+// Every image is drawn on this grid and scaled to the size asked for; the sizes below are those
+// the icons say they have (a window icon is made of them).
 constexpr double kGrid = 32.0;
 constexpr std::array kPixmapSizes = {16, 24, 32, 48, 64};
 
@@ -464,21 +473,74 @@ void draw_image(QPainter& p, int32_t index)
     }
 }
 
-template <typename Draw>
-QIcon icon_from(Draw draw)
-{
-    QIcon icon;
-    for (int size : kPixmapSizes) {
-        QPixmap pixmap(size, size);
+// An image drawn when a size of it is first asked for, and kept: the ribbon shows one size of
+// most of its images and some of them only when their category is opened, so nothing is drawn at
+// start-up that is not shown. Modes other than Normal are derived by the style, as for icons made
+// of pixmaps.
+class PaintedIconEngine final : public QIconEngine {
+public:
+    explicit PaintedIconEngine(std::function<void(QPainter&)> draw) : draw_(std::move(draw)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        if (side <= 0)
+            return QPixmap();
+        const auto key = std::make_pair(side, mode);
+        const auto kept = pixmaps_.find(key);
+        if (kept != pixmaps_.end())
+            return kept->second;
+        QPixmap drawn = mode == QIcon::Normal ? draw_at(side) : derived(mode, pixmap(size, QIcon::Normal, QIcon::Off));
+        pixmaps_.emplace(key, drawn);
+        return drawn;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int side : kPixmapSizes)
+            sizes.append(QSize(side, side));
+        return sizes;
+    }
+
+    QIconEngine* clone() const override { return new PaintedIconEngine(*this); }
+    QString key() const override { return QStringLiteral("PaintedIconEngine"); }
+
+private:
+    QPixmap draw_at(int side) const
+    {
+        QPixmap pixmap(side, side);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / kGrid, size / kGrid);
-        draw(painter);
+        painter.scale(side / kGrid, side / kGrid);
+        draw_(painter);
         painter.end();
-        icon.addPixmap(pixmap);
+        return pixmap;
     }
-    return icon;
+
+    static QPixmap derived(QIcon::Mode mode, const QPixmap& normal)
+    {
+        QStyle* style = QApplication::style();
+        if (style == nullptr)
+            return normal;
+        QStyleOption option(0);
+        option.palette = QGuiApplication::palette();
+        return style->generatedIconPixmap(mode, normal, &option);
+    }
+
+    std::function<void(QPainter&)> draw_;
+    std::map<std::pair<int, QIcon::Mode>, QPixmap> pixmaps_;
+};
+
+QIcon icon_from(std::function<void(QPainter&)> draw)
+{
+    return QIcon(new PaintedIconEngine(std::move(draw)));
 }
 
 } // namespace

@@ -42,7 +42,8 @@ void CZemriView::run_compute_pass(ComputePipelineIndex pipeline, const PushConst
 {
     RendererState& r = renderer;
     // No facets, no dispatch: the storage bindings then hold only the placeholder.
-    if (!r.storage_bindings_hold_models || r.compute_pipelines[pipeline] == VK_NULL_HANDLE) {
+    if (!r.storage_bindings_hold_models || !pipeline_built(r.compute_pipelines[pipeline]) ||
+        r.compute_pipelines[pipeline] == VK_NULL_HANDLE) {
         return;
     }
     const std::vector<ComputeChunk> chunks = plan_compute_chunks(model_set.total_facet_count, compute_chunk_facets());

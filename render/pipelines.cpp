@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <iterator>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -261,24 +263,21 @@ VkResult build_compute_pipeline(const RendererState& r, int module, VkPipeline* 
     return result;
 }
 
-// Runs the pending creations on up to eight threads, the calling one included.
-void build_pending(const RendererState& r, std::vector<PendingPipeline>& pending)
+// The pipelines the first frames draw with under the default settings: the gizmo with its letters
+// and caption in the empty view, then the shaded model, its box and dimensions. They are built
+// first, so that the first frames wait for them alone.
+constexpr int kFirstFramePipelines[] = {20, 21, 26, 8, 24, 49, 50, 51};
+
+bool drawn_by_first_frames(const RendererState& r, const PendingPipeline& p)
 {
-    std::atomic<size_t> next{0};
-    const auto work = [&r, &pending, &next] {
-        for (size_t k = next++; k < pending.size(); k = next++) {
-            PendingPipeline& p = pending[k];
-            p.result = p.compute_module >= 0 ? build_compute_pipeline(r, p.compute_module, p.pipeline)
-                                             : build_graphics_pipeline(r, p.recipe, p.cache, p.pipeline);
-        }
-    };
-    const size_t threads = std::min<size_t>({pending.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
-    std::vector<std::thread> helpers;
-    for (size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
+    return std::any_of(std::begin(kFirstFramePipelines), std::end(kFirstFramePipelines),
+                       [&](int index) { return p.pipeline == &r.pipelines[index]; });
+}
+
+// Helper threads for the pipelines of the bring-up: up to eight threads with the one that waits.
+size_t pipeline_helper_threads()
+{
+    return std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8) - 1;
 }
 
 // One pipeline of a type, framed by that type's trace lines.
@@ -495,11 +494,33 @@ void CZemriView::vk_init_pipelines()
     create_pipeline_compute_draft_inv();
     create_pipeline_compute_section();
     r.batching_pipelines = false;
-    build_pending(r, r.pending_pipelines);
-    const bool all_built = std::all_of(r.pending_pipelines.begin(), r.pending_pipelines.end(),
-                                       [](const PendingPipeline& p) { return p.result == VK_SUCCESS; });
-    if (!all_built)
-        return fatal(fatal_messages::pipeline_failed);
+    std::stable_partition(r.pending_pipelines.begin(), r.pending_pipelines.end(),
+                          [&r](const PendingPipeline& p) { return drawn_by_first_frames(r, p); });
+    // The pipelines compile beside the rest of the bring-up and the first frames: each is waited
+    // for where it is first bound (pipeline_built), and all of them once the first paint is done.
+    r.pipeline_builds.start(
+        std::exchange(r.pending_pipelines, {}),
+        [&r](const PendingPipeline& p) {
+            return p.compute_module >= 0 ? build_compute_pipeline(r, p.compute_module, p.pipeline)
+                                         : build_graphics_pipeline(r, p.recipe, p.cache, p.pipeline);
+        },
+        pipeline_helper_threads());
+}
+
+bool CZemriView::pipeline_built(const VkPipeline& pipeline)
+{
+    if (renderer.pipeline_builds.wait_for(&pipeline))
+        return true;
+    fatal(fatal_messages::pipeline_failed);
+    return false;
+}
+
+bool CZemriView::all_pipelines_built()
+{
+    if (renderer.pipeline_builds.wait_for_all())
+        return true;
+    fatal(fatal_messages::pipeline_failed);
+    return false;
 }
 
 void CZemriView::create_compute_pipeline(int module, VkPipeline* pipeline)

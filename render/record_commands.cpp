@@ -40,6 +40,8 @@ void CZemriView::open_block(VkCommandBuffer cmd, int32_t pipeline)
 
 void CZemriView::bind_pipeline(VkCommandBuffer cmd, int32_t pipeline)
 {
+    if (!pipeline_built(renderer.pipelines[pipeline]))
+        return;
     vkCmdBindPipeline(cmd, VK_PIPELINE_BIND_POINT_GRAPHICS, renderer.pipelines[pipeline]);
     if (pipeline_has_depth_bias(pipeline)) {
         vkCmdSetDepthBias(cmd, 1.0f, 1.0f, 1.0f);

@@ -4,6 +4,7 @@
 // so any clear function may run whatever was built before it.
 #pragma once
 
+#include "render/pipeline_builds.h"
 #include "render/pipeline_recipe.h"
 #include "shaders/shader_code.h"
 
@@ -224,6 +225,9 @@ struct RendererState {
     // While the pipelines are brought up, their creations wait here to be run together.
     bool batching_pipelines = false;
     std::vector<PendingPipeline> pending_pipelines;
+    // The brought-up pipelines compiling on helper threads; each is waited for where it is first
+    // needed, and all of them before the device goes.
+    PipelineBuilds pipeline_builds;
     VkShaderModule shader_modules[kShaderModuleCount]{};
 
     // Bound to the storage bindings that have no model buffer (no model loaded, or a range the

@@ -179,6 +179,8 @@ void CZemriView::clear_all()
     RendererState& r = renderer;
     const VkDevice device = r.device;
     if (device != VK_NULL_HANDLE) {
+        // Pipelines still compiling use the device and the objects released below.
+        r.pipeline_builds.wait_for_all();
         vkDeviceWaitIdle(device);
         const uint64_t fence_wait = std::min(kFenceWaitNanoseconds, r.fence_wait_nanoseconds);
         for (int i = 0; i < kFrameSlotCount; ++i) {

@@ -92,6 +92,7 @@ void CZemriView::first_paint()
     if (host == nullptr) {
         ReSize(1);
         ReDraw();
+        all_pipelines_built();
         return;
     }
     middle_drag_inverse = host->profile_int(kMouseMiddleInverse, 0) != 0 ? 1 : 0;
@@ -111,6 +112,9 @@ void CZemriView::first_paint()
         ReSize(1);
     }
     ReDraw();
+    // The pipelines no frame has needed yet were compiling meanwhile; one that failed ends the
+    // program here, as it would have at the bring-up.
+    all_pipelines_built();
 }
 
 bool CZemriView::load_startup_models()

@@ -98,6 +98,10 @@ public:
 
     // ---- pipelines (render/pipelines.cpp) ----
     void vk_init_pipelines();
+    // Waits for a pipeline the bring-up is still compiling (or for all of them); a failed build
+    // takes the fatal path and gives false.
+    bool pipeline_built(const VkPipeline& pipeline);
+    bool all_pipelines_built();
     void create_pipeline_3D_A_in3pos_in3normal(int polygon_mode, int cull_mode, int depth_bias, int blend,
                                                VkPipelineCache* cache, VkPipeline* pipeline);
     void create_pipeline_3D_B_in3pos_in3normal(int polygon_mode, int cull_mode, int depth_bias, int blend,

@@ -24,6 +24,8 @@ TEST_F(RendererOnWindow, BringUpCreatesEveryObjectAndTeardownLeavesNone)
 {
     bring_up();
     prepare_window();
+    // The pipelines compile beside the rest of the bring-up.
+    EXPECT_TRUE(view.all_pipelines_built());
     const RendererState& r = view.renderer;
     EXPECT_NE(r.instance, VK_NULL_HANDLE);
     EXPECT_NE(r.device, VK_NULL_HANDLE);
@@ -95,6 +97,7 @@ TEST_F(RendererOnWindow, APipelineMadeOnItsOwnIsBuiltAtOnce)
 {
     // Outside the bring-up's batch a creation builds its pipeline before it returns.
     bring_up();
+    ASSERT_TRUE(view.all_pipelines_built());
     RendererState& r = view.renderer;
     vkDestroyPipeline(r.device, r.pipelines[8], nullptr);
     vkDestroyPipelineCache(r.device, r.pipeline_caches[8], nullptr);

@@ -47,9 +47,10 @@ private:
 // really hold, so that a count promising more than the file never commits that memory.
 void prepare_vertex_pages(ModelSet& store, int64_t facets);
 
-// The arrays lengthened over their reserved room to hold `facets` more facets, each on a thread of
-// its own, with the pages of the new room made present first on several threads: a reader that
-// then writes the facets' places on several threads. The new places hold zeros.
+// The arrays lengthened over their reserved room to hold `facets` more facets, with the pages of the
+// new room made present first on several threads: a reader that then writes the facets' places on
+// several threads. The new places are not written here: the reader writes every one of them, or
+// gives the room back (FacetRoom::give_back).
 void lengthen_facet_arrays(ModelSet& store, int64_t facets);
 
 // Appends facets to the store's `vertices` through a small staging buffer; their pick colours

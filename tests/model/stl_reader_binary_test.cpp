@@ -55,10 +55,41 @@ TEST_F(BinaryReader, CopiesEveryValueAsStoredBehindTheLoadedModels)
     EXPECT_EQ(wrong_pick_colours(store, 2, sphere.size() / 18), 0u);
 }
 
+// A cleared store keeps its arrays' memory, and a large read lengthens them over it without
+// writing zeros first: every float of the new model must be written by the reader, as a read into
+// a new store writes it. The first load puts other facets and other pick-colour ids at every
+// position the second one takes.
+TEST_F(BinaryReader, LargeReadOverAClearedStoreEqualsAReadIntoANewStore)
+{
+    const std::vector<float> first = sphere_facets(200, 167, 3.0f); // 66,400 facets
+    const std::vector<float> second = sphere_facets(200, 167, 5.0f);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"binary", binary_stl_bytes(second)},
+        {"plain text read in parts", text_stl_bytes(second, Encoding::plain)},
+    };
+    for (const Case& c : cases) {
+        const std::u16string path = dir.write(std::string(c.what) + ".stl", c.bytes);
+        ModelSet fresh;
+        ASSERT_TRUE(fresh.add_file(path)) << c.what;
+        store.clear();
+        ASSERT_TRUE(store.add_file(dir.write("cube.stl", binary_stl_bytes(unit_cube_facets())))) << c.what;
+        ASSERT_TRUE(store.add_file(dir.write("first.stl", binary_stl_bytes(first)))) << c.what;
+        store.clear();
+        ASSERT_TRUE(store.add_file(path)) << c.what;
+        expect_store_invariants(store);
+        EXPECT_TRUE(same_floats(store.vertices, fresh.vertices)) << c.what;
+        EXPECT_EQ(wrong_pick_colours(store, 0, second.size() / 18), 0u) << c.what;
+    }
+}
+
 TEST_F(BinaryReader, FileShorterThanItsCountFailsAtEveryLengthAndLeavesTheStore)
 {
     ASSERT_TRUE(store.add_file(dir.write("cube.stl", binary_stl_bytes(unit_cube_facets()))));
-    const std::vector<float> before = store.vertices;
+    const FloatArray before = store.vertices;
     std::string bytes = binary_stl_bytes(sphere_facets(3, 3));
     for (size_t length = 0; length < bytes.size(); ++length) {
         FILE* stream = fmemopen(bytes.data(), length, "rb");

@@ -4,6 +4,7 @@
 // fields are read and written directly by the renderer, the view and the frame's commands.
 #pragma once
 
+#include "model/facet_stats.h"
 #include "platform/ui_services.h"
 
 #include <glm/vec3.hpp>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -107,6 +109,10 @@ struct ModelSet {
     bool read_stl_text(int32_t index, FILE* stream);
     // Text STL with byte-order mark, kind stl_text_utf8 or stl_text_utf16le.
     bool read_stl_text_wide(int32_t index, FILE* stream, StlFileKind kind);
+    // The statistics of the model just read, when its reader took them beside the reading (the
+    // binary reader of a large file does): compute_model_stats then uses them, instead of passing
+    // over the facets again, and forgets them.
+    std::optional<FacetStats> stats_from_read;
 
     // ---- writers (stl_writer_text.cpp, stl_writer_binary.cpp, iges_writer.cpp) ----
     bool write_stl_ascii(std::u16string path);

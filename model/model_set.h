@@ -14,12 +14,12 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
-#include <optional>
 #include <new>
-#include <type_traits>
-#include <utility>
+#include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // Most models the store holds at once.

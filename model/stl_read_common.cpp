@@ -104,13 +104,16 @@ void prepare_vertex_pages(ModelSet& store, int64_t facets)
         prepare_room(store.vertices, floats_for(facets, kFloatsPerFacet));
 }
 
-void lengthen_facet_arrays(ModelSet& store, int64_t facets)
+void FacetRoom::lengthen(int64_t new_facets)
 {
-    for (const auto& [array, per_facet] : facet_arrays(store))
-        prepare_room(*array, floats_for(facets, per_facet));
+    const auto arrays = facet_arrays(store_);
+    for (size_t i = 0; i < arrays.size(); ++i) {
+        if (arrays[i].first->capacity() != capacity_before_[i])
+            prepare_room(*arrays[i].first, floats_for(new_facets, arrays[i].second));
+    }
     // The new floats are left unwritten (FloatArray): the reader writes each of them.
-    for (const auto& [array, per_facet] : facet_arrays(store))
-        array->resize(array->size() + floats_for(facets, per_facet));
+    for (const auto& [array, per_facet] : arrays)
+        array->resize(array->size() + floats_for(new_facets, per_facet));
 }
 
 FacetAppender::FacetAppender(ModelSet& store) : store_(store), staged_(kStagedFacets * kFloatsPerFacet) {}

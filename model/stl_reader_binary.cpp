@@ -107,10 +107,10 @@ constexpr int64_t kStatsSlots = 64;
 // each block's statistics beside it. This thread adds the statistics in facet order and moves the
 // progress window through the same positions as block by block, each once every block before it
 // is read.
-bool read_in_parallel(ModelSet& store, FILE* stream, int64_t n, LoadProgress& progress)
+bool read_in_parallel(ModelSet& store, FILE* stream, int64_t n, LoadProgress& progress, FacetRoom& room)
 {
     const int64_t loaded = store.total_facet_count;
-    lengthen_facet_arrays(store, n);
+    room.lengthen(n);
     std::optional<FacetStatsInBlocks> stats;
     try {
         stats.emplace(store.vertices.data() + kFloatsPerFacet * static_cast<size_t>(loaded), n, kFacetsPerBlock,
@@ -173,7 +173,7 @@ bool ModelSet::read_stl_binary(int32_t index, FILE* stream)
         return false;
     const int64_t available = records_left(stream);
     if (n >= kParallelFacets && available >= n && is_regular_file(stream)) {
-        if (read_in_parallel(*this, stream, n, progress))
+        if (read_in_parallel(*this, stream, n, progress, room))
             return true;
         room.give_back();
         return false;

@@ -30,7 +30,7 @@ void load_store(ModelSet& m, std::vector<float> facets)
     m.model_in_use[0] = 1;
     m.model_facet_count[0] = static_cast<int32_t>(facets.size() / kFloatsPerFacet);
     m.total_facet_count = m.model_facet_count[0];
-    m.vertices = std::move(facets);
+    m.vertices.assign(facets.begin(), facets.end());
     m.compute_model_stats(0);
     m.update_boxes();
 }

@@ -5,11 +5,12 @@
 #include <glm/vec3.hpp>
 
 #include <algorithm>
-#include <barrier>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -18,8 +19,8 @@ namespace {
 // From this many facets on the statistics are taken in parallel.
 constexpr int64_t kParallelFacets = 65'536;
 constexpr unsigned kMostThreads = 8;
-// Facets taken per round of the threads: their terms take 2 MiB.
-constexpr int64_t kRoundFacets = int64_t{1} << 17;
+// Facets per block: each slot's terms take 64 KiB.
+constexpr int64_t kBlockFacets = 4096;
 
 // Takes in v per axis: a value replaces the bound only when it lies strictly beyond it, so the
 // first of equal values stays and a NaN never enters.
@@ -56,7 +57,7 @@ double triple_product(glm::vec3 p0, glm::vec3 p1, glm::vec3 p2)
 
 // A facet's area and six times its signed volume; false for a facet without area, which adds to
 // neither sum.
-bool facet_terms(const float* facet, double& area, double& six_volume)
+[[gnu::always_inline]] inline bool facet_terms(const float* facet, double& area, double& six_volume)
 {
     const glm::vec3 p0 = position_at(facet, 0);
     const glm::vec3 p1 = position_at(facet, 1);
@@ -74,23 +75,42 @@ bool facet_terms(const float* facet, double& area, double& six_volume)
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
+// The bounds of a run of vertex positions, four lanes wide: x, y, z and a fourth float (the normal's
+// x) that is never read back. Written as plain comparisons, which the compiler turns into vector
+// minimum and maximum instructions of exactly these semantics (the bound stays on equality and NaN).
+struct LaneBox {
+    float min[4];
+    float max[4];
+
+    void take(const float* vertex)
+    {
+        float v[4];
+        std::memcpy(v, vertex, sizeof v);
+        for (int lane = 0; lane < 4; ++lane) {
+            min[lane] = v[lane] < min[lane] ? v[lane] : min[lane];
+            max[lane] = v[lane] > max[lane] ? v[lane] : max[lane];
+        }
+    }
+};
+
 // One thread's share: the box of its vertices, starting from nothing (so that combining the
 // shares in order gives the box of one pass), and the terms of its facets, zero for a facet
 // without area. Adding +0.0 leaves a sum as it was: the sums start at +0.0 and never become -0.0.
 void share_stats(const float* facets, int64_t first, int64_t end, glm::vec3& min, glm::vec3& max, double* terms)
 {
-    min = glm::vec3(kInfinity);
-    max = glm::vec3(-kInfinity);
+    LaneBox box{{kInfinity, kInfinity, kInfinity, kInfinity}, {-kInfinity, -kInfinity, -kInfinity, -kInfinity}};
     for (int64_t f = first; f < end; ++f) {
         const float* facet = facets + kFloatsPerFacet * f;
         for (int vertex = 0; vertex < 3; ++vertex)
-            grow(min, max, position_at(facet, vertex));
+            box.take(facet + 6 * vertex);
         double area = 0.0;
         double six_volume = 0.0;
         facet_terms(facet, area, six_volume);
         terms[2 * f] = area;
         terms[2 * f + 1] = six_volume;
     }
+    min = glm::vec3(box.min[0], box.min[1], box.min[2]);
+    max = glm::vec3(box.max[0], box.max[1], box.max[2]);
 }
 
 } // namespace
@@ -115,64 +135,115 @@ FacetStats facet_stats_one_pass(const float* facets, int64_t facet_count)
     return stats;
 }
 
-FacetStats facet_stats_in_parallel(const float* facets, int64_t facet_count, unsigned threads, int64_t round_facets)
+FacetStatsInBlocks::FacetStatsInBlocks(const float* facets, int64_t facet_count, int64_t block_facets,
+                                       int64_t slot_count)
+    : facets_(facets), facet_count_(facet_count), block_facets_(std::max<int64_t>(1, block_facets)),
+      slot_count_(std::max<int64_t>(1, slot_count)),
+      terms_(new double[2 * static_cast<size_t>(block_facets_) * static_cast<size_t>(slot_count_)]),
+      slots_(new Slot[static_cast<size_t>(slot_count_)])
 {
-    threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(std::min<int64_t>(facet_count, 1024))));
-    // Two terms per facet of a round, written once by their thread and read once in order; the
-    // facets go in rounds through one small buffer, so that the terms take little fresh memory.
-    round_facets = std::clamp<int64_t>(round_facets, 1, facet_count);
-    std::unique_ptr<double[]> terms;
+}
+
+FacetStatsInBlocks::~FacetStatsInBlocks() = default;
+
+int64_t FacetStatsInBlocks::block_count() const { return (facet_count_ + block_facets_ - 1) / block_facets_; }
+
+int64_t FacetStatsInBlocks::facets_in(int64_t block) const
+{
+    return std::min(block_facets_, facet_count_ - block * block_facets_);
+}
+
+double* FacetStatsInBlocks::terms_of(int64_t block) const
+{
+    return terms_.get() + 2 * static_cast<size_t>(block_facets_) * static_cast<size_t>(block % slot_count_);
+}
+
+void FacetStatsInBlocks::take(int64_t block)
+{
+    // The slot is free once the block that used it before, slot_count blocks earlier, is added.
+    for (int64_t added = added_.load(std::memory_order_acquire); added <= block - slot_count_;
+         added = added_.load(std::memory_order_acquire)) {
+        if (stopped_.load(std::memory_order_acquire))
+            return;
+        added_.wait(added, std::memory_order_acquire);
+    }
+    if (stopped_.load(std::memory_order_acquire))
+        return;
+    Slot& slot = slots_[static_cast<size_t>(block % slot_count_)];
+    share_stats(facets_ + kFloatsPerFacet * block * block_facets_, 0, facets_in(block), slot.min, slot.max,
+                terms_of(block));
+    slot.taken.store(block, std::memory_order_release);
+    taken_count_.fetch_add(1, std::memory_order_release);
+    taken_count_.notify_one();
+}
+
+bool FacetStatsInBlocks::add(int64_t block)
+{
+    const Slot& slot = slots_[static_cast<size_t>(block % slot_count_)];
+    for (;;) {
+        const int64_t count = taken_count_.load(std::memory_order_acquire);
+        if (stopped_.load(std::memory_order_acquire))
+            return false;
+        if (slot.taken.load(std::memory_order_acquire) == block)
+            break;
+        taken_count_.wait(count, std::memory_order_acquire);
+    }
+    // The box starts from the first vertex, which is in place once the first block is taken.
+    if (block == 0)
+        stats_.min = stats_.max = position_at(facets_, 0);
+    for (int axis = 0; axis < 3; ++axis) {
+        if (slot.min[axis] < stats_.min[axis])
+            stats_.min[axis] = slot.min[axis];
+        if (slot.max[axis] > stats_.max[axis])
+            stats_.max[axis] = slot.max[axis];
+    }
+    const double* terms = terms_of(block);
+    double area = stats_.area;
+    double six_volume = stats_.six_volume;
+    for (int64_t i = 0; i < 2 * facets_in(block); i += 2) {
+        area += terms[i];
+        six_volume += terms[i + 1];
+    }
+    stats_.area = area;
+    stats_.six_volume = six_volume;
+    added_.store(block + 1, std::memory_order_release);
+    added_.notify_all();
+    return true;
+}
+
+void FacetStatsInBlocks::stop()
+{
+    stopped_.store(true, std::memory_order_release);
+    // Both counters change, so that every wait on them returns and sees the stop.
+    added_.fetch_add(slot_count_ + block_count(), std::memory_order_release);
+    added_.notify_all();
+    taken_count_.fetch_add(1, std::memory_order_release);
+    taken_count_.notify_all();
+}
+
+FacetStats facet_stats_in_parallel(const float* facets, int64_t facet_count, unsigned threads, int64_t block_facets)
+{
+    std::optional<FacetStatsInBlocks> blocks;
     try {
-        terms.reset(new double[2 * static_cast<size_t>(round_facets)]);
+        blocks.emplace(facets, facet_count, block_facets, 4 * static_cast<int64_t>(std::max(1u, threads)));
     } catch (const std::bad_alloc&) {
         return facet_stats_one_pass(facets, facet_count);
     }
-
-    FacetStats stats;
-    stats.min = stats.max = position_at(facets, 0);
-    std::vector<glm::vec3> mins(threads);
-    std::vector<glm::vec3> maxes(threads);
-    int64_t round = 0;
-    // After every round, once each thread has done its share: the shares' boxes and the round's
-    // terms taken in, in order.
-    auto combine_round = [&]() noexcept {
-        for (unsigned t = 0; t < threads; ++t) {
-            for (int axis = 0; axis < 3; ++axis) {
-                if (mins[t][axis] < stats.min[axis])
-                    stats.min[axis] = mins[t][axis];
-                if (maxes[t][axis] > stats.max[axis])
-                    stats.max[axis] = maxes[t][axis];
-            }
-        }
-        const int64_t count = std::min(round_facets, facet_count - round);
-        double area = stats.area;
-        double six_volume = stats.six_volume;
-        for (int64_t i = 0; i < 2 * count; i += 2) {
-            area += terms[i];
-            six_volume += terms[i + 1];
-        }
-        stats.area = area;
-        stats.six_volume = six_volume;
-        round += round_facets;
-    };
-    std::barrier round_done(static_cast<std::ptrdiff_t>(threads), combine_round);
-    auto work = [&](unsigned t) {
-        for (int64_t start = 0; start < facet_count; start += round_facets) {
-            const int64_t count = std::min(round_facets, facet_count - start);
-            const int64_t share = (count + threads - 1) / threads;
-            const int64_t first = std::min(count, share * t);
-            const int64_t end = std::min(count, first + share);
-            share_stats(facets + kFloatsPerFacet * start, first, end, mins[t], maxes[t], terms.get());
-            round_done.arrive_and_wait();
-        }
-    };
+    const int64_t block_count = blocks->block_count();
+    threads = static_cast<unsigned>(std::clamp<int64_t>(threads, 1, block_count));
+    std::atomic<int64_t> next{0};
     std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads; ++t)
-        helpers.emplace_back(work, t);
-    work(0);
+    for (unsigned t = 0; t < threads; ++t) {
+        helpers.emplace_back([&] {
+            for (int64_t block = next++; block < block_count; block = next++)
+                blocks->take(block);
+        });
+    }
+    for (int64_t block = 0; block < block_count; ++block)
+        blocks->add(block);
     for (std::thread& helper : helpers)
         helper.join();
-    return stats;
+    return blocks->result();
 }
 
 FacetStats facet_stats(const float* facets, int64_t facet_count)
@@ -180,5 +251,5 @@ FacetStats facet_stats(const float* facets, int64_t facet_count)
     if (facet_count < kParallelFacets)
         return facet_stats_one_pass(facets, facet_count);
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return facet_stats_in_parallel(facets, facet_count, std::min(cores, kMostThreads), kRoundFacets);
+    return facet_stats_in_parallel(facets, facet_count, std::min(cores, kMostThreads), kBlockFacets);
 }

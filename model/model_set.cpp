@@ -87,6 +87,7 @@ bool ModelSet::add_file(std::u16string path, bool* grew)
     }
     const int32_t index = model_count;
     ++generation;
+    stats_from_read.reset();
     if (!read_stl(index, path))
         return false;
 

@@ -4,6 +4,7 @@
 // fields are read and written directly by the renderer, the view and the frame's commands.
 #pragma once
 
+#include "model/facet_stats.h"
 #include "platform/ui_services.h"
 
 #include <glm/vec3.hpp>
@@ -12,8 +13,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <memory>
+#include <new>
+#include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // Most models the store holds at once.
@@ -42,6 +48,36 @@ struct Box3 {
     glm::vec3 size;
     float max_size;
 };
+
+// The allocator of the store's facet and pick-colour arrays: lengthening an array leaves its new
+// floats as the memory holds them instead of writing zeros over them, because every reader writes
+// each new float itself. A large model's arrays are then written once, not twice.
+template <class T>
+struct UnfilledAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnfilledAllocator<U>;
+    };
+    UnfilledAllocator() noexcept = default;
+    template <class U>
+    UnfilledAllocator(const UnfilledAllocator<U>&) noexcept
+    {
+    }
+    // Value-initialisation (what resize asks for) becomes default-initialisation: no write.
+    template <class U>
+    void construct(U* place) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* place, Args&&... args)
+    {
+        std::allocator_traits<std::allocator<T>>::construct(*this, place, std::forward<Args>(args)...);
+    }
+};
+
+// A growable float array whose new floats are left for the caller to write.
+using FloatArray = std::vector<float, UnfilledAllocator<float>>;
 
 struct ModelSet {
     ModelSet();
@@ -73,6 +109,10 @@ struct ModelSet {
     bool read_stl_text(int32_t index, FILE* stream);
     // Text STL with byte-order mark, kind stl_text_utf8 or stl_text_utf16le.
     bool read_stl_text_wide(int32_t index, FILE* stream, StlFileKind kind);
+    // The statistics of the model just read, when its reader took them beside the reading (the
+    // binary reader of a large file does): compute_model_stats then uses them, instead of passing
+    // over the facets again, and forgets them.
+    std::optional<FacetStats> stats_from_read;
 
     // ---- writers (stl_writer_text.cpp, stl_writer_binary.cpp, iges_writer.cpp) ----
     bool write_stl_ascii(std::u16string path);
@@ -114,13 +154,13 @@ struct ModelSet {
     std::array<float, kMaxModels> model_area;
     std::array<float, kMaxModels> model_volume;
     std::array<float, kMaxModels> model_box_volume;
-    std::vector<float> vertices;
+    FloatArray vertices;
     int32_t draft_marker_low;
     int32_t draft_marker_high;
-    std::vector<float> pick_colour_a;
-    std::vector<float> pick_colour_b;
-    std::vector<float> section_pick_colour_a;
-    std::vector<float> section_pick_colour_b;
+    FloatArray pick_colour_a;
+    FloatArray pick_colour_b;
+    FloatArray section_pick_colour_a;
+    FloatArray section_pick_colour_b;
     int32_t section_segment_total;
     std::array<int32_t, kMaxModels> section_segment_count;
     std::array<std::vector<float>, kMaxModels> section_segments;

@@ -43,7 +43,9 @@ void ModelSet::compute_model_stats(int32_t index)
         model_box_centre[index] = model_box_size[index] = glm::vec3(0.0f);
         return;
     }
-    const FacetStats stats = facet_stats(vertices.data() + kFloatsPerFacet * first_facet(index), n);
+    const FacetStats stats =
+        stats_from_read ? *stats_from_read : facet_stats(vertices.data() + kFloatsPerFacet * first_facet(index), n);
+    stats_from_read.reset();
     const glm::vec3 min = stats.min;
     const glm::vec3 max = stats.max;
     const glm::vec3 size = max - min;

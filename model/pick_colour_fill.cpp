@@ -44,7 +44,7 @@ void put_colours(float* out, int64_t first_id, int64_t count, int copies, bool c
 
 // Appends the colours of facets [first, end), `copies` per facet (three per facet's vertices, two
 // per end point of its section segment).
-void append_colours(std::vector<float>& array, int64_t first, int64_t end, int copies, bool colour_b)
+void append_colours(FloatArray& array, int64_t first, int64_t end, int copies, bool colour_b)
 {
     std::array<float, kChunkFacets * 9> chunk;
     for (int64_t start = first; start < end; start += kChunkFacets) {
@@ -58,7 +58,7 @@ void append_colours(std::vector<float>& array, int64_t first, int64_t end, int c
 
 void write_pick_colours(ModelSet& store, int64_t first_position, int64_t first_id, int64_t count)
 {
-    const auto at = [first_position](std::vector<float>& array, int per_facet) {
+    const auto at = [first_position](FloatArray& array, int per_facet) {
         return array.data() + static_cast<size_t>(first_position) * static_cast<size_t>(per_facet);
     };
     put_colours(at(store.pick_colour_a, kPickFloatsPerFacet), first_id, count, 3, false);
@@ -79,7 +79,7 @@ PickColourFill::PickColourFill(ModelSet& store, int64_t facet_count) : store_(st
 
 PickColourFill::~PickColourFill() { stop(); }
 
-void PickColourFill::fill(std::vector<float>& array, int copies, bool colour_b)
+void PickColourFill::fill(FloatArray& array, int copies, bool colour_b)
 {
     int64_t written = 0;
     while (written < facet_count_) {

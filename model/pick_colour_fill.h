@@ -34,7 +34,7 @@ public:
     void stop();
 
 private:
-    void fill(std::vector<float>& array, int copies, bool colour_b);
+    void fill(FloatArray& array, int copies, bool colour_b);
 
     ModelSet& store_;
     int64_t facet_count_;

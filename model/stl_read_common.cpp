@@ -6,7 +6,6 @@
 #include <array>
 #include <new>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
@@ -24,10 +23,14 @@ namespace {
 // Facets staged before they are appended: small enough to stay in the first-level caches.
 constexpr size_t kStagedFacets = 128;
 
-// Cuts or pads the array to the loaded models' floats and reserves room for total floats.
-void reserve_exactly(std::vector<float>& array, size_t loaded, size_t total)
+// Cuts or pads the array (with zeros) to the loaded models' floats and reserves room for total
+// floats.
+void reserve_exactly(FloatArray& array, size_t loaded, size_t total)
 {
-    array.resize(loaded);
+    if (array.size() > loaded)
+        array.resize(loaded);
+    else
+        array.insert(array.end(), loaded - array.size(), 0.0f);
     if (array.capacity() >= total)
         return;
     array.reserve(total);
@@ -35,13 +38,13 @@ void reserve_exactly(std::vector<float>& array, size_t loaded, size_t total)
 }
 
 // Makes the pages of the next floats behind the array's contents ready, within its capacity.
-void prepare_room(std::vector<float>& array, size_t floats)
+void prepare_room(FloatArray& array, size_t floats)
 {
     const size_t room = std::min(floats, array.capacity() - array.size());
     prepare_pages_in_parallel(array.data() + array.size(), room * sizeof(float));
 }
 
-void append(std::vector<float>& array, const float* begin, size_t count) { array.insert(array.end(), begin, begin + count); }
+void append(FloatArray& array, const float* begin, size_t count) { array.insert(array.end(), begin, begin + count); }
 
 } // namespace
 
@@ -88,7 +91,7 @@ void FacetRoom::give_back()
     const int64_t loaded = store_.total_facet_count;
     const auto arrays = facet_arrays(store_);
     for (size_t i = 0; i < arrays.size(); ++i) {
-        std::vector<float>& array = *arrays[i].first;
+        FloatArray& array = *arrays[i].first;
         array.resize(floats_for(loaded, arrays[i].second));
         if (array.capacity() > capacity_before_[i])
             array.shrink_to_fit();
@@ -101,17 +104,16 @@ void prepare_vertex_pages(ModelSet& store, int64_t facets)
         prepare_room(store.vertices, floats_for(facets, kFloatsPerFacet));
 }
 
-void lengthen_facet_arrays(ModelSet& store, int64_t facets)
+void FacetRoom::lengthen(int64_t new_facets)
 {
-    std::vector<std::thread> helpers;
-    for (const auto& [array, per_facet] : facet_arrays(store))
-        prepare_room(*array, floats_for(facets, per_facet));
-    for (const auto& [array, per_facet] : facet_arrays(store)) {
-        const size_t length = array->size() + floats_for(facets, per_facet);
-        helpers.emplace_back([array = array, length] { array->resize(length); });
+    const auto arrays = facet_arrays(store_);
+    for (size_t i = 0; i < arrays.size(); ++i) {
+        if (arrays[i].first->capacity() != capacity_before_[i])
+            prepare_room(*arrays[i].first, floats_for(new_facets, arrays[i].second));
     }
-    for (std::thread& helper : helpers)
-        helper.join();
+    // The new floats are left unwritten (FloatArray): the reader writes each of them.
+    for (const auto& [array, per_facet] : arrays)
+        array->resize(array->size() + floats_for(new_facets, per_facet));
 }
 
 FacetAppender::FacetAppender(ModelSet& store) : store_(store), staged_(kStagedFacets * kFloatsPerFacet) {}

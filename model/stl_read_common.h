@@ -35,6 +35,12 @@ public:
     // After a refused read: cuts the arrays back to the loaded models and returns the memory the
     // read reserved beyond what the arrays held before it.
     void give_back();
+    // The arrays lengthened over their reserved room to hold the new facets, for a reader that
+    // then writes the facets' places on several threads. The pages of memory the reservation took
+    // afresh are made present first, on several threads; capacity kept from before (a cleared
+    // store) has its pages already. The new places are not written here: the reader writes every
+    // one of them, or gives the room back.
+    void lengthen(int64_t new_facets);
 
 private:
     ModelSet& store_;
@@ -47,10 +53,6 @@ private:
 // really hold, so that a count promising more than the file never commits that memory.
 void prepare_vertex_pages(ModelSet& store, int64_t facets);
 
-// The arrays lengthened over their reserved room to hold `facets` more facets, each on a thread of
-// its own, with the pages of the new room made present first on several threads: a reader that
-// then writes the facets' places on several threads. The new places hold zeros.
-void lengthen_facet_arrays(ModelSet& store, int64_t facets);
 
 // Appends facets to the store's `vertices` through a small staging buffer; their pick colours
 // are written beside it (PickColourFill).

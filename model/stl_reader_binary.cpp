@@ -6,6 +6,7 @@
 //                    2 bytes  attribute, ignored
 // Bytes after the n-th record are never read. The facets are read 1,000 records at a time with
 // one read each; a file shorter than its count promises fails the read.
+#include "model/facet_stats.h"
 #include "model/pick_colour_fill.h"
 #include "model/stl_binary_layout.h"
 #include "model/stl_read_common.h"
@@ -18,6 +19,8 @@
 #include <cerrno>
 #include <bit>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -77,63 +80,77 @@ bool read_at(int fd, uint8_t* into, size_t count, off_t offset)
     return true;
 }
 
-// The records of facets [first, end) of the model, read block by block from the file and written
-// in place, with their pick colours; the arrays hold their places already. `loaded` facets of
-// other models come first. Counts each block it finishes.
-bool read_facet_range(ModelSet& store, int fd, int64_t loaded, int64_t first, int64_t end,
-                      std::atomic<int64_t>& blocks_done)
+// The records of one block of the model, read from the file and written in place with their pick
+// colours; the arrays hold their places already. `loaded` facets of other models come first. The
+// block's statistics are taken while its facets are still in the caches.
+bool read_block(ModelSet& store, int fd, int64_t loaded, int64_t n, int64_t block, uint8_t* buffer,
+                FacetStatsInBlocks& stats)
 {
-    std::vector<uint8_t> block(kBinaryStlRecordSize * kFacetsPerBlock);
-    for (int64_t start = first; start < end; start += kFacetsPerBlock) {
-        const int64_t records = std::min(kFacetsPerBlock, end - start);
-        const auto offset = static_cast<off_t>(kBinaryStlFirstRecord + kBinaryStlRecordSize * static_cast<size_t>(start));
-        if (!read_at(fd, block.data(), kBinaryStlRecordSize * static_cast<size_t>(records), offset))
-            return false;
-        float* facet = store.vertices.data() + kFloatsPerFacet * static_cast<size_t>(loaded + start);
-        for (int64_t r = 0; r < records; ++r, facet += kFloatsPerFacet)
-            store_facet(block.data() + kBinaryStlRecordSize * static_cast<size_t>(r), facet);
-        write_pick_colours(store, loaded + start, start, records);
-        blocks_done.fetch_add(1, std::memory_order_release);
-        blocks_done.notify_one();
-    }
+    const int64_t start = block * kFacetsPerBlock;
+    const int64_t records = std::min(kFacetsPerBlock, n - start);
+    const auto offset = static_cast<off_t>(kBinaryStlFirstRecord + kBinaryStlRecordSize * static_cast<size_t>(start));
+    if (!read_at(fd, buffer, kBinaryStlRecordSize * static_cast<size_t>(records), offset))
+        return false;
+    float* facet = store.vertices.data() + kFloatsPerFacet * static_cast<size_t>(loaded + start);
+    for (int64_t r = 0; r < records; ++r, facet += kFloatsPerFacet)
+        store_facet(buffer + kBinaryStlRecordSize * static_cast<size_t>(r), facet);
+    write_pick_colours(store, loaded + start, start, records);
+    stats.take(block);
     return true;
 }
 
+// Blocks whose statistics may wait to be added: 1 MiB of terms.
+constexpr int64_t kStatsSlots = 64;
+
 // A large model of a regular file that holds all its records: the arrays are lengthened at once
-// and several threads read a share of whole blocks each, straight into the facets' places. The
-// progress window moves through the same positions as block by block, as the blocks are done.
-bool read_in_parallel(ModelSet& store, FILE* stream, int64_t n, LoadProgress& progress)
+// and several threads read one block after another, straight into the facets' places, taking
+// each block's statistics beside it. This thread adds the statistics in facet order and moves the
+// progress window through the same positions as block by block, each once every block before it
+// is read.
+bool read_in_parallel(ModelSet& store, FILE* stream, int64_t n, LoadProgress& progress, FacetRoom& room)
 {
     const int64_t loaded = store.total_facet_count;
-    lengthen_facet_arrays(store, n);
-    const int64_t data_blocks = (n + kFacetsPerBlock - 1) / kFacetsPerBlock;
+    room.lengthen(n);
+    std::optional<FacetStatsInBlocks> stats;
+    try {
+        stats.emplace(store.vertices.data() + kFloatsPerFacet * static_cast<size_t>(loaded), n, kFacetsPerBlock,
+                      kStatsSlots);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const int64_t data_blocks = stats->block_count();
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const auto threads = static_cast<int64_t>(std::min({cores, kMostThreads, static_cast<unsigned>(data_blocks)}));
-    const int64_t blocks_per_thread = (data_blocks + threads - 1) / threads;
-    std::atomic<int64_t> blocks_done{0};
+    std::atomic<int64_t> next_block{0};
     std::atomic<bool> failed{false};
     std::vector<std::thread> workers;
     const int fd = fileno(stream);
     for (int64_t t = 0; t < threads; ++t) {
-        const int64_t first = std::min(n, t * blocks_per_thread * kFacetsPerBlock);
-        const int64_t end = std::min(n, first + blocks_per_thread * kFacetsPerBlock);
-        workers.emplace_back([&, first, end] {
-            if (!read_facet_range(store, fd, loaded, first, end, blocks_done)) {
-                failed = true;
-                blocks_done.fetch_add(data_blocks, std::memory_order_release);
-                blocks_done.notify_one();
+        workers.emplace_back([&] {
+            std::vector<uint8_t> buffer(kBinaryStlRecordSize * kFacetsPerBlock);
+            for (int64_t block = next_block++; block < data_blocks && !failed; block = next_block++) {
+                if (!read_block(store, fd, loaded, n, block, buffer.data(), *stats)) {
+                    failed = true;
+                    stats->stop();
+                }
             }
         });
     }
+    bool reading = true;
     for (int64_t b = 0; b < progress.block_count(); ++b) {
-        for (int64_t done = blocks_done.load(std::memory_order_acquire); done < b;
-             done = blocks_done.load(std::memory_order_acquire))
-            blocks_done.wait(done, std::memory_order_acquire);
+        if (b > 0 && reading)
+            reading = stats->add(b - 1);
         progress.begin_block(b);
     }
+    // The last block, when its position was shown before it (a count that is not a whole number of blocks).
+    for (int64_t b = progress.block_count() - 1; b < data_blocks && reading; ++b)
+        reading = stats->add(b);
     for (std::thread& worker : workers)
         worker.join();
-    return !failed;
+    if (failed)
+        return false;
+    store.stats_from_read = stats->result();
+    return true;
 }
 
 } // namespace
@@ -156,7 +173,7 @@ bool ModelSet::read_stl_binary(int32_t index, FILE* stream)
         return false;
     const int64_t available = records_left(stream);
     if (n >= kParallelFacets && available >= n && is_regular_file(stream)) {
-        if (read_in_parallel(*this, stream, n, progress))
+        if (read_in_parallel(*this, stream, n, progress, room))
             return true;
         room.give_back();
         return false;

@@ -164,7 +164,7 @@ bool read_text_stl(ModelSet& store, int32_t index, FILE* stream, TextEncoding en
         return false;
     const int64_t loaded = store.total_facet_count;
     if (in_parts)
-        lengthen_facet_arrays(store, n);
+        room.lengthen(n);
     if (!(in_parts ? parts.read_facets(store, loaded, n, progress) : read_facets(store, *lines, progress))) {
         room.give_back();
         return false;

@@ -77,12 +77,12 @@ struct Snapshot {
     }
 
     int32_t model_count, total_facet_count, selected_model;
-    std::vector<float> vertices, pick_colour_a, pick_colour_b, section_pick_colour_a, section_pick_colour_b;
+    FloatArray vertices, pick_colour_a, pick_colour_b, section_pick_colour_a, section_pick_colour_b;
     size_t vertices_capacity;
     Box3 union_box, total_box;
 };
 
-bool same_floats(const std::vector<float>& a, const float* b, size_t count)
+bool same_floats(const FloatArray& a, const float* b, size_t count)
 {
     return a.size() >= count && std::memcmp(a.data(), b, count * sizeof(float)) == 0;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -65,8 +66,8 @@ TEST(FacetStats, ThreadsAndRoundsGiveTheBitsOfOnePass)
     };
     const Case cases[] = {
         {"one thread", 5000, 1, 5000},    {"two threads", 5000, 2, 5000},
-        {"seven threads", 5001, 7, 5001}, {"eight threads in rounds", 20011, 8, 1024},
-        {"rounds of one facet", 37, 3, 1}, {"more threads than facets", 3, 8, 100},
+        {"seven threads", 5001, 7, 5001}, {"eight threads in blocks", 20011, 8, 1024},
+        {"blocks of one facet, the ring wrapping", 37, 3, 1}, {"more threads than facets", 3, 8, 100},
     };
     for (const Case& c : cases) {
         for (unsigned seed = 1; seed <= 4; ++seed) {
@@ -97,6 +98,26 @@ TEST(FacetStats, FirstCoordinatesDecideAsInOnePass)
     EXPECT_TRUE(std::signbit(one_pass.min.z));
     for (unsigned threads : {2u, 4u, 8u})
         expect_same(one_pass, facet_stats_in_parallel(facets.data(), 64, threads, 64), "zeros and NaN");
+}
+
+// A reader that fails stops the statistics: the thread adding in order and a thread waiting for a
+// slot both return instead of waiting for blocks that never come.
+TEST(FacetStats, StopReleasesTheWaitingThreads)
+{
+    const std::vector<float> facets = awkward_facets(8, 3);
+    FacetStatsInBlocks blocks(facets.data(), 8, 1, 2);
+    blocks.take(0);
+    ASSERT_TRUE(blocks.add(0));
+    blocks.take(1);
+    blocks.take(2);
+    bool added = true;
+    std::thread adding([&] { added = blocks.add(1) && blocks.add(2) && blocks.add(3); });
+    std::thread taking([&] { blocks.take(4); }); // its slot holds block 2 until that is added
+    blocks.stop();
+    adding.join();
+    taking.join();
+    EXPECT_FALSE(added);
+    EXPECT_FALSE(blocks.add(4));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "model/facet_stats.h"
 #include "model/model_set.h"
 #include "platform/recording_ui.h"
 #include "tests/model/stl_fixtures.h"
@@ -5,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -55,10 +58,63 @@ TEST_F(BinaryReader, CopiesEveryValueAsStoredBehindTheLoadedModels)
     EXPECT_EQ(wrong_pick_colours(store, 2, sphere.size() / 18), 0u);
 }
 
+// A cleared store keeps its arrays' memory, and a large read lengthens them over it without
+// writing zeros first: every float of the new model must be written by the reader, as a read into
+// a new store writes it. The first load puts other facets and other pick-colour ids at every
+// position the second one takes.
+TEST_F(BinaryReader, LargeReadOverAClearedStoreEqualsAReadIntoANewStore)
+{
+    const std::vector<float> first = sphere_facets(200, 167, 3.0f); // 66,400 facets
+    const std::vector<float> second = sphere_facets(200, 167, 5.0f);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"binary", binary_stl_bytes(second)},
+        {"plain text read in parts", text_stl_bytes(second, Encoding::plain)},
+    };
+    for (const Case& c : cases) {
+        const std::u16string path = dir.write(std::string(c.what) + ".stl", c.bytes);
+        ModelSet fresh;
+        ASSERT_TRUE(fresh.add_file(path)) << c.what;
+        store.clear();
+        ASSERT_TRUE(store.add_file(dir.write("cube.stl", binary_stl_bytes(unit_cube_facets())))) << c.what;
+        ASSERT_TRUE(store.add_file(dir.write("first.stl", binary_stl_bytes(first)))) << c.what;
+        store.clear();
+        ASSERT_TRUE(store.add_file(path)) << c.what;
+        expect_store_invariants(store);
+        EXPECT_TRUE(same_floats(store.vertices, fresh.vertices)) << c.what;
+        EXPECT_EQ(wrong_pick_colours(store, 0, second.size() / 18), 0u) << c.what;
+    }
+}
+
+// A large file's box, area and volume are taken beside the reading, block by block on several
+// threads: they are those of one pass over the model's facets, bit for bit. The model lies away
+// from the origin behind another one, with a NaN coordinate and a facet without area mid-way.
+TEST_F(BinaryReader, StatisticsTakenBesideALargeReadAreThoseOfOnePass)
+{
+    std::vector<float> sphere = sphere_facets(200, 167, 2.0f); // 66,400 facets
+    for (size_t i = 0; i < sphere.size(); i += 3)
+        sphere[i] += 10.0f;
+    sphere[18 * 30'000 + 6 * 1 + 2] = std::numeric_limits<float>::quiet_NaN();
+    std::copy_n(sphere.begin() + 18 * 40'000, 3, sphere.begin() + 18 * 40'000 + 6);
+    ASSERT_TRUE(store.add_file(dir.write("cube.stl", binary_stl_bytes(unit_cube_facets()))));
+    ASSERT_TRUE(store.add_file(dir.write("sphere.stl", binary_stl_bytes(sphere))));
+
+    const FacetStats one_pass = facet_stats_one_pass(sphere.data(), static_cast<int64_t>(sphere.size() / 18));
+    const auto same_vec = [](glm::vec3 a, glm::vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    EXPECT_TRUE(same_vec(store.model_box_min[1], one_pass.min));
+    EXPECT_TRUE(same_vec(store.model_box_max[1], one_pass.max));
+    EXPECT_EQ(store.model_area[1], static_cast<float>(one_pass.area));
+    EXPECT_EQ(store.model_volume[1], static_cast<float>(std::fabs(one_pass.six_volume) / 6.0));
+    EXPECT_FALSE(store.stats_from_read.has_value());
+}
+
 TEST_F(BinaryReader, FileShorterThanItsCountFailsAtEveryLengthAndLeavesTheStore)
 {
     ASSERT_TRUE(store.add_file(dir.write("cube.stl", binary_stl_bytes(unit_cube_facets()))));
-    const std::vector<float> before = store.vertices;
+    const FloatArray before = store.vertices;
     std::string bytes = binary_stl_bytes(sphere_facets(3, 3));
     for (size_t length = 0; length < bytes.size(); ++length) {
         FILE* stream = fmemopen(bytes.data(), length, "rb");

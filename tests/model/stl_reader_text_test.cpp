@@ -76,7 +76,7 @@ protected:
         EXPECT_EQ(store.model_file_kind[0], encoding == Encoding::plain      ? stl_text
                                             : encoding == Encoding::utf8_bom ? stl_text_utf8
                                                                              : stl_text_utf16le);
-        return store.vertices;
+        return std::vector<float>(store.vertices.begin(), store.vertices.end());
     }
 
     TempDir dir;

@@ -13,7 +13,7 @@
 struct TextReadOutcome {
     bool read = false;
     int32_t facet_count = 0;
-    std::vector<float> vertices, pick_a, pick_b, section_a, section_b;
+    FloatArray vertices, pick_a, pick_b, section_a, section_b;
     // The positions of each progress window opened, and whether every one was closed.
     std::vector<std::vector<int>> progress;
     bool windows_closed = true;
@@ -28,7 +28,7 @@ struct TextReadOutcome {
     }
 
     // Bitwise equality (NaN payloads and signed zeros included).
-    static bool same(const std::vector<float>& a, const std::vector<float>& b)
+    static bool same(const FloatArray& a, const FloatArray& b)
     {
         return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
     }

@@ -43,7 +43,7 @@ protected:
         m.model_count = 1;
         m.model_facet_count[0] = count;
         m.total_facet_count = count;
-        m.vertices = std::move(facets);
+        m.vertices.assign(facets.begin(), facets.end());
         view.release_vertex_buffer(VertexBufferSlot::stl);
         view.prepare_vertex_buffer_stl();
         fill_results(tail);

@@ -22,6 +22,9 @@ protected:
         return values;
     }
 
+    // A store array as a plain vector, to compare with what a slot holds.
+    static std::vector<float> floats_of(const FloatArray& array) { return {array.begin(), array.end()}; }
+
     void upload(const std::vector<float>& data, GpuBuffer& slot, uint8_t copy = 1)
     {
         view.prepare_vertex_buffer_upload_float(data.data(), data.size() * sizeof(float), copy, kUsageVertex, slot);
@@ -285,18 +288,21 @@ TEST_F(UploadOnWindow, PickColoursAreUploadedWhenAPickingPassFirstNeedsThem)
         EXPECT_TRUE(view.vertex_buffers[slot].empty()) << static_cast<int>(slot);
 
     view.prepare_pick_colour_slots();
-    EXPECT_EQ(read_floats(view.vertex_buffers[VertexBufferSlot::stl_pick_facet_A], 18), view.model_set.pick_colour_a);
-    EXPECT_EQ(read_floats(view.vertex_buffers[VertexBufferSlot::stl_pick_facet_B], 18), view.model_set.pick_colour_b);
+    EXPECT_EQ(read_floats(view.vertex_buffers[VertexBufferSlot::stl_pick_facet_A], 18),
+              floats_of(view.model_set.pick_colour_a));
+    EXPECT_EQ(read_floats(view.vertex_buffers[VertexBufferSlot::stl_pick_facet_B], 18),
+              floats_of(view.model_set.pick_colour_b));
     EXPECT_EQ(read_floats(view.vertex_buffers[VertexBufferSlot::sectionLine_pick_facet_A], 12),
-              view.model_set.section_pick_colour_a);
+              floats_of(view.model_set.section_pick_colour_a));
     EXPECT_EQ(read_floats(view.vertex_buffers[VertexBufferSlot::sectionLine_pick_facet_B], 12),
-              view.model_set.section_pick_colour_b);
+              floats_of(view.model_set.section_pick_colour_b));
     // Filled slots are kept: a second call uploads nothing again.
     const VkBuffer kept = view.vertex_buffers[VertexBufferSlot::stl_pick_facet_A].buffer;
     view.model_set.pick_colour_a.assign(18, 1.0f);
     view.prepare_pick_colour_slots();
     EXPECT_EQ(view.vertex_buffers[VertexBufferSlot::stl_pick_facet_A].buffer, kept);
-    EXPECT_NE(read_floats(view.vertex_buffers[VertexBufferSlot::stl_pick_facet_A], 18), view.model_set.pick_colour_a);
+    EXPECT_NE(read_floats(view.vertex_buffers[VertexBufferSlot::stl_pick_facet_A], 18),
+              floats_of(view.model_set.pick_colour_a));
 
     // Without models nothing is uploaded.
     view.clear_for_fit();

@@ -33,9 +33,10 @@ struct PipelineRecipe {
     float line_width;
 };
 
-// One pipeline whose creation waits for the others of its batch, so that all of them are compiled
-// side by side: a graphics pipeline of `recipe` with its own `cache`, or a compute pipeline of the
-// shader module `compute_module` (when it is 0 or more). `result` is what the creation returned.
+// One pipeline whose creation is queued with the others of its batch, so that all of them are
+// compiled side by side on helper threads: a graphics pipeline of `recipe` with its own `cache`, or
+// a compute pipeline of the shader module `compute_module` (when it is 0 or more). `result` is
+// what the creation returned.
 struct PendingPipeline {
     PipelineRecipe recipe;
     int compute_module;

@@ -83,7 +83,6 @@ void read_file(benchmark::State& state, const std::u16string& path, size_t file_
     for (auto _ : state) {
         state.PauseTiming();
         auto store = std::make_unique<ModelSet>();
-        const long before = status_kib("VmRSS");
         reset_peak();
         state.ResumeTiming();
 
@@ -91,8 +90,9 @@ void read_file(benchmark::State& state, const std::u16string& path, size_t file_
             state.SkipWithError("the file did not load");
 
         state.PauseTiming();
-        const double store_kib = static_cast<double>(store_bytes(*store)) / 1024.0;
-        peak_extra = (static_cast<double>(status_kib("VmHWM") - before) - store_kib) / 1024.0;
+        // Measured against what stays resident after the read, not against the resident size
+        // before it: memory a previous store gave back to the allocator may be used again.
+        peak_extra = static_cast<double>(status_kib("VmHWM") - status_kib("VmRSS")) / 1024.0;
         per_facet = static_cast<double>(store_bytes(*store)) / store->total_facet_count;
         store.reset();
         state.ResumeTiming();

@@ -1,5 +1,6 @@
 #include "render/pipeline_builds.h"
 
+#include <algorithm>
 #include <utility>
 
 PipelineBuilds::~PipelineBuilds()

@@ -9,6 +9,7 @@
 #include "view/measure_click.h"
 #include "view/space_mouse_motion.h"
 #include "view/zemri_view.h"
+#include "view/zoom_steps.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void CZemriView::OnKeyDown(int32_t virtual_key)
     case KeyActionKind::fit:
         break;
     case KeyActionKind::zoom:
-        nav.zoom_scale *= action.zoom_factor;
+        nav.zoom_scale = bounded_zoom_scale(nav.zoom_scale, nav.zoom_scale * action.zoom_factor, nav.view_radius);
         break;
     case KeyActionKind::front_view:
         nav.camera.view = glm::mat4(1.0f);

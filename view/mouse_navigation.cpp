@@ -37,8 +37,8 @@ void rotate(CZemriView& view, int32_t dx, int32_t dy)
 void zoom(CZemriView& view, int32_t dy)
 {
     NavigationState& n = view.nav;
-    n.zoom_scale =
-        zoomed_scale(n.zoom_scale, middle_drag_zoom_step(dy, n.window_height, view.middle_drag_inverse != 0));
+    const float step = middle_drag_zoom_step(dy, n.window_height, view.middle_drag_inverse != 0);
+    n.zoom_scale = bounded_zoom_scale(n.zoom_scale, zoomed_scale(n.zoom_scale, step), n.view_radius);
     view.rebuild_projection();
     view.refresh_after_view_change(false);
 }
@@ -156,7 +156,8 @@ void CZemriView::OnMouseWheel(uint32_t, int32_t delta, int32_t, int32_t)
     if (!has_area(*this)) {
         return;
     }
-    nav.zoom_scale = zoomed_scale(nav.zoom_scale, wheel_zoom_step(delta, seconds, wheel_inverse != 0));
+    const float step = wheel_zoom_step(delta, seconds, wheel_inverse != 0);
+    nav.zoom_scale = bounded_zoom_scale(nav.zoom_scale, zoomed_scale(nav.zoom_scale, step), nav.view_radius);
     rebuild_projection();
     refresh_after_view_change(false);
 }

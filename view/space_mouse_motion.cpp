@@ -1,6 +1,7 @@
 #include "view/space_mouse_motion.h"
 
 #include "view/navigation_maths.h"
+#include "view/zoom_steps.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ SpaceMouseMove apply_space_mouse_sample(const glm::mat4& view, float zoom_scale,
     const double d = sample.length * kZoomPerUnit * sample.z;
     const float sum = static_cast<float>(d) + 1.0f;
     if (static_cast<double>(sum) > kLeastFactor) {
-        move.zoom_scale = static_cast<float>(d + 1.0) * zoom_scale;
+        move.zoom_scale = bounded_zoom_scale(zoom_scale, static_cast<float>(d + 1.0) * zoom_scale, view_radius);
     }
     return move;
 }

@@ -19,6 +19,6 @@ struct SpaceMouseMove {
 // (a, b, g) = angle x 8e-5 x axis, multiplies the view on the left; the pan adds
 // length x 1e-4 x (x, y) x s to the view's translation; the zoom multiplies s by
 // 1 - 2e-7 x length x z unless that factor is 0.1 or less, which is refused (the turn and pan of the
-// sample still apply).
+// sample still apply), and holds it within the zoom range of the view radius (bounded_zoom_scale).
 SpaceMouseMove apply_space_mouse_sample(const glm::mat4& view, float zoom_scale, float view_radius,
                                         const SpaceMouseSample& sample);

@@ -1,5 +1,7 @@
 #include "view/zoom_steps.h"
 
+#include <algorithm>
+
 namespace {
 
 // The smallest zoom factor accepted, exclusive.
@@ -38,4 +40,17 @@ float zoomed_scale(float zoom_scale, float step)
 {
     const float factor = 1.0f + step;
     return static_cast<double>(factor) > kLeastFactor ? zoom_scale * factor : zoom_scale;
+}
+
+float bounded_zoom_scale(float before, float after, float view_radius)
+{
+    const float least = std::min(before, kLeastZoomScalePerRadius * view_radius);
+    const float most = std::max(before, kMostZoomScalePerRadius * view_radius);
+    if (after < least) {
+        return least;
+    }
+    if (after > most) {
+        return most;
+    }
+    return after;
 }

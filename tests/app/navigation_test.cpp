@@ -16,6 +16,7 @@
 #include "view/navigation_maths.h"
 #include "view/standard_views.h"
 #include "view/zemri_view.h"
+#include "view/zoom_steps.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -216,6 +217,52 @@ TEST_F(NavigationTest, AWheelNotchZoomsAndQuickNotchesZoomFaster)
     }
     EXPECT_LT(view().nav.zoom_scale, zoom * 0.6f);
     EXPECT_TRUE(pixel_becomes(outside, height() / 2, is_model_blue)) << pixel(outside, height() / 2);
+}
+
+TEST_F(NavigationTest, TheWheelStopsAtBothEndsOfTheZoomAndTheFirstNotchBackMovesTheView)
+{
+    start();
+    const float radius = view().nav.view_radius;
+    const auto all_finite = [](const glm::mat4& m) {
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r)
+                if (!std::isfinite(m[c][r]))
+                    return false;
+        return true;
+    };
+    // Quick notches one way until the scale stops moving.
+    const auto spin = [&](int delta) {
+        for (int i = 0; i < 400; ++i) {
+            const float before = view().nav.zoom_scale;
+            wheel_notch(delta);
+            if (view().nav.zoom_scale == before)
+                return;
+        }
+    };
+
+    // In, towards the user: the plate fills the whole window.
+    spin(-120);
+    EXPECT_EQ(view().nav.zoom_scale, kLeastZoomScalePerRadius * radius);
+    EXPECT_TRUE(all_finite(view().ubo.mvp) && all_finite(glm::inverse(view().nav.camera.projection)));
+    EXPECT_TRUE(pixel_becomes(3, 3, is_model_blue)) << pixel(3, 3);
+    glm::mat4 at_end = view().ubo.mvp;
+    uint64_t frames = view().frames_presented;
+    wheel_notch(120);
+    EXPECT_GT(view().nav.zoom_scale, kLeastZoomScalePerRadius * radius) << "one notch back";
+    EXPECT_NE(view().ubo.mvp, at_end);
+    EXPECT_GT(view().frames_presented, frames);
+
+    // Out: the plate shrinks below a pixel.
+    spin(120);
+    EXPECT_EQ(view().nav.zoom_scale, kMostZoomScalePerRadius * radius);
+    EXPECT_TRUE(all_finite(view().ubo.mvp) && all_finite(glm::inverse(view().nav.camera.projection)));
+    EXPECT_TRUE(pixel_becomes(width() / 2 + 2, height() / 2, is_background)) << pixel(width() / 2 + 2, height() / 2);
+    at_end = view().ubo.mvp;
+    frames = view().frames_presented;
+    wheel_notch(-120);
+    EXPECT_LT(view().nav.zoom_scale, kMostZoomScalePerRadius * radius) << "one notch back";
+    EXPECT_NE(view().ubo.mvp, at_end);
+    EXPECT_GT(view().frames_presented, frames);
 }
 
 TEST_F(NavigationTest, ARightClickOnTheModelBringsThePointToTheMiddle)

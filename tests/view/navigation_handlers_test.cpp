@@ -9,10 +9,15 @@
 #include "view/navigation_maths.h"
 #include "view/standard_views.h"
 #include "view/view_host.h"
+#include "view/zoom_steps.h"
 
+#include <glm/matrix.hpp>
 #include <glm/vec4.hpp>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -347,6 +352,76 @@ TEST_F(NavigationHandlers, ThreeDMouseSamplesMoveTheViewOnlyWhenItCanTakeInput)
     view.apply_3d_mouse_motion(&sensor);
     EXPECT_FLOAT_EQ(view.nav.zoom_scale, kZoom * 0.95f);
     EXPECT_EQ(view.nav.camera.projection, orthographic_projection(kWidth, kHeight, kZoom * 0.95f, kRadius));
+}
+
+// The matrices a zoom scale gives, and every one the picks and the re-centring compute from them,
+// are finite, and the projection can be inverted.
+void expect_usable_projection(float zoom_scale, const char* what)
+{
+    ASSERT_TRUE(std::isfinite(zoom_scale) && zoom_scale > 0.0f) << what << ": " << zoom_scale;
+    const glm::mat4 projection = orthographic_projection(kWidth, kHeight, zoom_scale, kRadius);
+    const glm::mat4 back = glm::inverse(projection);
+    const glm::mat4 round_trip = back * projection;
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            EXPECT_TRUE(std::isfinite(projection[c][r]) && std::isfinite(back[c][r])) << what << " [" << c << r << "]";
+            EXPECT_NEAR(round_trip[c][r], c == r ? 1.0f : 0.0f, 1e-5f) << what << " [" << c << r << "]";
+        }
+    }
+    const glm::vec2 corner = look_at_screen_position(projection, glm::mat4(1.0f), glm::vec3(kRadius, kRadius, -3 * kRadius),
+                                                     kWidth, kHeight);
+    EXPECT_TRUE(std::isfinite(corner.x) && std::isfinite(corner.y)) << what;
+    const glm::mat4 recentred = recentred_view(projection, glm::mat4(1.0f), 10, 20, 0.5f, kWidth, kHeight, kRadius);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_TRUE(std::isfinite(glm::length(recentred[c]))) << what;
+}
+
+TEST_F(NavigationHandlers, EveryZoomStopsAtOneRangeAndAStepBackAlwaysMovesTheView)
+{
+    SpaceMouseSample push_in;
+    push_in.z = 500.0;
+    push_in.length = 500.0;
+    SpaceMouseSample pull_out = push_in;
+    pull_out.z = -500.0;
+    const SpaceMouseSensor pushing = sensor_with(push_in);
+    const SpaceMouseSensor pulling = sensor_with(pull_out);
+    // One step of each source, in (true) or out. Only the 3D mouse waits for the renderer; the keys
+    // would lay out a renderer that is not there.
+    struct Source {
+        const char* name;
+        bool renderer_up;
+        std::function<void(bool)> step;
+    } const sources[] = {
+        {"wheel", false, [&](bool in) { view.OnMouseWheel(0, in ? -120 : 120, 0, 0); }},
+        {"middle drag", false, [&](bool in) {
+             view.OnMButtonDown(0, 0, 100);
+             view.OnMouseMove(0, 0, in ? 160 : 40);
+             view.OnMButtonUp(0, 0, 40);
+         }},
+        {"keys", false, [&](bool in) { view.OnKeyDown(in ? 40 : 38); }},
+        {"3D mouse", true, [&](bool in) { view.apply_3d_mouse_motion(in ? &pushing : &pulling); }},
+    };
+    for (const Source& source : sources) {
+        for (const bool in : {true, false}) {
+            const std::string what = std::string(source.name) + (in ? " in" : " out");
+            view.nav.zoom_scale = kZoom;
+            view.vulkan_ready = source.renderer_up ? 1 : 0;
+            view.commands_recorded = view.vulkan_ready;
+            for (int i = 0; i < 5000; ++i) {
+                const float before = view.nav.zoom_scale;
+                source.step(in);
+                if (view.nav.zoom_scale == before)
+                    break;
+            }
+            EXPECT_EQ(view.nav.zoom_scale, (in ? kLeastZoomScalePerRadius : kMostZoomScalePerRadius) * kRadius) << what;
+            expect_usable_projection(view.nav.zoom_scale, what.c_str());
+
+            const float bound = view.nav.zoom_scale;
+            source.step(!in);
+            EXPECT_TRUE(in ? view.nav.zoom_scale > bound : view.nav.zoom_scale < bound) << what << ": a step back";
+            expect_usable_projection(view.nav.zoom_scale, what.c_str());
+        }
+    }
 }
 
 } // namespace

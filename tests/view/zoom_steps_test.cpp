@@ -58,4 +58,31 @@ TEST(MiddleDragZoomStep, DownwardsZoomsInByThreeTimesTheShareOfTheHeight)
     EXPECT_EQ(zoomed_scale(5.0f, middle_drag_zoom_step(600, 600, false)), 5.0f);
 }
 
+TEST(BoundedZoomScale, HoldsTheScaleWithinItsRangeOfViewRadiiAndNeverStepsAwayFromIt)
+{
+    const float r = 20.0f;
+    const float least = kLeastZoomScalePerRadius * r;
+    const float most = kMostZoomScalePerRadius * r;
+    struct Case {
+        const char* what;
+        float before;
+        float after;
+        float bounded;
+    } const cases[] = {
+        {"inside", 1.0f, 0.7f, 0.7f},
+        {"in past the least", least * 1.2f, least * 0.8f, least},
+        {"out past the most", most * 0.9f, most * 1.3f, most},
+        {"in at the least", least, least * 0.7f, least},
+        {"out at the least", least, least * 1.3f, least * 1.3f},
+        {"in at the most", most, most * 0.7f, most * 0.7f},
+        // A fit on an extreme window may leave the scale outside: a step towards the range counts,
+        // a step away is held where it was.
+        {"in from beyond the most", most * 4.0f, most * 2.8f, most * 2.8f},
+        {"out from beyond the most", most * 4.0f, most * 5.2f, most * 4.0f},
+        {"out from below the least", least / 4.0f, least / 2.0f, least / 2.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(bounded_zoom_scale(c.before, c.after, r), c.bounded) << c.what;
+}
+
 } // namespace

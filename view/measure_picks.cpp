@@ -344,15 +344,10 @@ bool pick_measure_plane(MeasureState& measure, const MeasureScene& scene, std::s
         glm::vec3 stored_normal;
         if (candidate.kind != pick_facet || !facet_of_model(scene.models, candidate.model, candidate.facet, v, stored_normal))
             continue;
-        glm::dvec3 normal(stored_normal);
-        if (measure.measure_mode == 4) {
-            // The distance needs the plane's unit normal; a stored normal may be scaled or zero.
-            const glm::dvec3 across = glm::cross(glm::dvec3(v[1]) - glm::dvec3(v[0]), glm::dvec3(v[2]) - glm::dvec3(v[0]));
-            const double length = glm::length(across);
-            if (!(length > 0.0) || !std::isfinite(length))
-                continue;
-            normal = across / length;
-        }
+        // The stored normal may be zero, scaled or flipped: the plane's normal comes from the vertices.
+        glm::dvec3 normal;
+        if (!facet_unit_normal(glm::dvec3(v[0]), glm::dvec3(v[1]), glm::dvec3(v[2]), normal))
+            continue;
         for (int32_t i = 0; i < 3; ++i)
             store_pick(measure, first + i, glm::dvec3(v[i]), pick_facet);
         store_pick(measure, first + 3, normal, pick_facet);

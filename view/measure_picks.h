@@ -53,10 +53,10 @@ bool pick_measure_point(MeasureState& measure, const MeasureScene& scene, glm::v
 bool pick_measure_line(MeasureState& measure, const MeasureScene& scene, glm::vec2 release,
                        std::span<const PickCandidate> candidates);
 
-// Resolves a plane in modes 4 and 9: the first facet candidate gives its three vertices and a
-// normal, into entries 1 to 4 (mode 4) or 4 x measure_step on (mode 9). Mode 4 measures the
-// distance to the plane and takes the facet's geometric unit normal, skipping degenerate facets;
-// mode 9 keeps the normal stored with the facet. Adds 1 to measure_step.
+// Resolves a plane in modes 4 and 9: the first facet candidate with an area gives its three
+// vertices and the unit normal of their winding order (facet_unit_normal), not the normal stored
+// with the facet, into entries 1 to 4 (mode 4) or 4 x measure_step on (mode 9). Adds 1 to
+// measure_step.
 bool pick_measure_plane(MeasureState& measure, const MeasureScene& scene, std::span<const PickCandidate> candidates);
 
 // The three vertices and the stored normal of facet `facet` of model `model`; false when the

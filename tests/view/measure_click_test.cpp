@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -176,6 +177,44 @@ TEST(MeasureClick, DistanceOfAPointFromAPlaneWhateverTheStoredNormal)
         EXPECT_NEAR(glm::length(r.foot - oracle_foot), 0.0, 1e-9) << stored.x << "," << stored.y << "," << stored.z;
         EXPECT_NEAR(r.distance, glm::length(p - oracle_foot), 1e-9);
         EXPECT_EQ(r.delta, r.foot - p);
+    }
+}
+
+TEST(MeasureClick, AngleOfTwoPlanesWhateverTheStoredNormals)
+{
+    // A facet in z = 0 facing +Z and one through the X axis facing (0, -0.8, 0.6), both by their
+    // winding order: the planes meet at 180 degrees less the angle between those normals.
+    const glm::vec3 a0(0, 0, 0), a1(100, 0, 0), a2(0, 100, 0);
+    const glm::vec3 b0(0, 0, 0), b1(100, 0, 0), b2(0, 60, 80);
+    const glm::vec3 na(0, 0, 1), nb(0, -0.8f, 0.6f);
+    const double planes_angle = 180.0 - std::acos(0.6) * 180.0 / std::numbers::pi;
+    struct Case {
+        const char* name;
+        glm::vec3 stored_a;
+        glm::vec3 stored_b;
+    } const cases[] = {
+        {"as the winding", na, nb}, {"zero", glm::vec3(0.0f), glm::vec3(0.0f)},
+        {"one flipped", -na, nb},   {"scaled and flipped", na * 5.0f, -nb * 0.01f},
+        {"unrelated", glm::vec3(1, 0, 0), glm::vec3(1, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        scene.store = make_store({join({facet(a0, a1, a2, c.stored_a), facet(b0, b1, b2, c.stored_b)})});
+        MeasureState m;
+        MeasureResult r;
+        MeasureHistory h;
+        m.measure_mode = 9;
+        const PickCandidate first[] = {candidate(pick_facet, 0, 0)};
+        const PickCandidate second[] = {candidate(pick_facet, 0, 1)};
+        resolve_measure_click(m, r, scene.view(), {0, 0}, first);
+        resolve_measure_click(m, r, scene.view(), {0, 0}, second);
+        ASSERT_EQ(m.measure_step, 2) << c.name;
+        ASSERT_TRUE(compute_measure_result(m, r, h)) << c.name;
+        EXPECT_EQ(r.angle_valid[projection_3d], 1) << c.name;
+        EXPECT_NEAR(r.angle[0], planes_angle, 1e-9) << c.name << ": 3D";
+        EXPECT_EQ(r.angle_valid[projection_yz], 1) << c.name;
+        EXPECT_NEAR(r.angle[2], planes_angle, 1e-9) << c.name << ": YZ";
+        EXPECT_EQ(r.angle_valid[projection_xy], 0) << c.name << ": the first normal has no XY part";
     }
 }
 

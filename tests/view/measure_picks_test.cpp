@@ -382,7 +382,7 @@ TEST(PickMeasurePlane, DegenerateFacetIsNoPlane)
     EXPECT_EQ(xyz(m.picks[4]), glm::dvec3(1, 0, 0));
 }
 
-TEST(PickMeasurePlane, AngleOfPlanesKeepsTheStoredNormalsInTwoBlocks)
+TEST(PickMeasurePlane, AngleOfPlanesFillsTwoBlocksWithTheGeometricNormals)
 {
     Scene scene = scene_of({join({facet({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 2}), facet({0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {3, 0, 0})})});
     MeasureState m;
@@ -393,15 +393,31 @@ TEST(PickMeasurePlane, AngleOfPlanesKeepsTheStoredNormalsInTwoBlocks)
     ASSERT_TRUE(pick_measure_plane(m, scene.view(), second));
     EXPECT_EQ(m.measure_step, 2);
     EXPECT_EQ(xyz(m.picks[1]), glm::dvec3(1, 0, 0));
-    EXPECT_EQ(xyz(m.picks[3]), glm::dvec3(0, 0, 2));
+    EXPECT_EQ(xyz(m.picks[3]), glm::dvec3(0, 0, 1)) << "not the stored (0, 0, 2)";
     EXPECT_EQ(xyz(m.picks[6]), glm::dvec3(0, 0, 1));
-    EXPECT_EQ(xyz(m.picks[7]), glm::dvec3(3, 0, 0));
+    EXPECT_EQ(xyz(m.picks[7]), glm::dvec3(1, 0, 0)) << "not the stored (3, 0, 0)";
 
     // Other modes pick no plane, and a third plane would not fit.
     EXPECT_FALSE(pick_measure_plane(m, scene.view(), first));
     m.measure_mode = 2;
     m.measure_step = 0;
     EXPECT_FALSE(pick_measure_plane(m, scene.view(), first));
+}
+
+TEST(PickMeasurePlane, AngleOfPlanesTakesNoPlaneFromAFacetWithoutArea)
+{
+    // Facet 0 has its three vertices on a line; facet 1 is a proper triangle.
+    Scene scene = scene_of({join({facet({0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {0, 0, 1}), facet({0, 0, 0}, {0, 2, 0}, {0, 0, 2})})});
+    MeasureState m;
+    m.measure_mode = 9;
+    const PickCandidate degenerate_only[] = {candidate(pick_facet, 0, 0)};
+    EXPECT_FALSE(pick_measure_plane(m, scene.view(), degenerate_only));
+    EXPECT_EQ(m.measure_step, 0);
+    const PickCandidate both[] = {candidate(pick_facet, 0, 0), candidate(pick_facet, 0, 1)};
+    ASSERT_TRUE(pick_measure_plane(m, scene.view(), both));
+    EXPECT_EQ(m.measure_step, 1);
+    EXPECT_EQ(xyz(m.picks[1]), glm::dvec3(0, 2, 0));
+    EXPECT_EQ(xyz(m.picks[3]), glm::dvec3(1, 0, 0));
 }
 
 } // namespace

@@ -198,8 +198,20 @@ QWidget* RibbonBar::create_section_combo(QWidget* parent)
     section_combo_->setInsertPolicy(QComboBox::NoInsert);
     section_combo_->setFixedWidth(kSectionComboWidth);
     section_combo_->setMaxVisibleItems(kComboVisibleItems);
-    // The handler refills this very box, so it runs after the box's own signal has returned.
-    auto send = [this] { QMetaObject::invokeMethod(this, [this] { emit command(ID_SECTION_COMBO); }, Qt::QueuedConnection); };
+    // The handler refills this very box, so it runs after the box's own signal has returned. Enter
+    // on a text the list holds also activates that item: the two signals of one key send one command.
+    auto send = [this] {
+        if (section_command_pending_)
+            return;
+        section_command_pending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                section_command_pending_ = false;
+                emit command(ID_SECTION_COMBO);
+            },
+            Qt::QueuedConnection);
+    };
     connect(section_combo_, &QComboBox::activated, this, send);
     connect(section_combo_->lineEdit(), &QLineEdit::returnPressed, this, send);
     return section_combo_;

@@ -54,5 +54,7 @@ private:
     QTabWidget* tabs_;
     QToolButton* application_button_ = nullptr;
     QComboBox* section_combo_ = nullptr;
+    // The position box's command is queued and not yet sent.
+    bool section_command_pending_ = false;
     std::map<int32_t, QAction*> actions_;
 };

@@ -175,4 +175,32 @@ TEST_F(SectionCommands, EnterOrAChosenItemRunsTheBoxCommandOnce)
     EXPECT_EQ(section.section_position, -7.0f) << "the fourth item";
 }
 
+TEST_F(SectionCommands, EnterOnATextTheListHoldsRunsTheBoxCommandOnce)
+{
+    load_models();
+    run(ID_SECTION_XY);
+    int commands = 0;
+    QObject::connect(frame.ribbon_bar, &RibbonBar::command, [&](int id) { commands += id == ID_SECTION_COMBO ? 1 : 0; });
+    struct Case {
+        const char* what;
+        const char* text;
+        float position;
+    } const cases[] = {
+        {"the box's own text, as a command left it", nullptr, 10.0f},
+        {"another item's text", "       25.00000", 25.0f},
+        {"a text the list does not hold", "12.5", 12.5f},
+    };
+    for (const Case& c : cases) {
+        if (c.text != nullptr)
+            box()->lineEdit()->setText(QString::fromUtf8(c.text));
+        commands = 0;
+        actions.calls.clear();
+        QTest::keyClick(box(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(commands, 1) << c.what;
+        EXPECT_EQ(actions.calls, kBoth) << c.what;
+        EXPECT_EQ(section.section_position, c.position) << c.what;
+    }
+}
+
 } // namespace

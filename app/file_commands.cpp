@@ -10,13 +10,26 @@
 
 #include <ctime>
 
+namespace {
+
+// Empties the store. The facet picked in draft mode belonged to the models that go: kept, its
+// outline would mark an unrelated facet of the next model.
+void empty_store(ModelSet& models)
+{
+    models.clear();
+    models.draft_pick_model = -1;
+    models.draft_pick_facet = -1;
+}
+
+} // namespace
+
 // While the store is empty the next model starts a new scene: the store is emptied, the renderer
 // lets go of the old models' resources and the camera starts from the identity.
 void CMainFrame::reset_for_first_model()
 {
     if (model_set->model_count != 0)
         return;
-    model_set->clear();
+    empty_store(*model_set);
     if (view_actions != nullptr) {
         view_actions->release_model_resources();
         view_actions->reset_camera();
@@ -65,7 +78,7 @@ void CMainFrame::OnViewClear()
 {
     if (model_set == nullptr)
         return;
-    model_set->clear();
+    empty_store(*model_set);
     if (view_actions != nullptr) {
         view_actions->reset_camera();
         view_actions->resize(1);

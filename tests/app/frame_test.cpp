@@ -36,6 +36,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -331,6 +332,52 @@ TEST(MainFrame, TheOpenCommandLoadsTheChosenFileAndACancelledDialogChangesNothin
         EXPECT_EQ(f.actions.calls, c.calls) << c.what;
         EXPECT_EQ(profile_string(kSettingsSection, kLastPathEntry), c.last_path) << c.what;
         EXPECT_TRUE(f.ui.messages.empty()) << c.what;
+    }
+}
+
+TEST(MainFrame, EmptyingTheStoreForgetsTheFacetPickedInDraftMode)
+{
+    // The picked facet would otherwise be outlined on whatever facet of the next model bears its
+    // number.
+    stl_fixtures::TempDir dir;
+    const std::string cube = stl_fixtures::binary_stl_bytes(stl_fixtures::unit_cube_facets());
+    const std::u16string a = dir.write("a.stl", cube);
+    const std::u16string b = dir.write("b.stl", cube);
+    auto local = [](const std::u16string& path) { return QUrl::fromLocalFile(QString::fromStdU16String(path)); };
+
+    struct Case {
+        const char* what;
+        bool model_before;
+        std::function<void(DropFrame&, ScriptedDialogs&)> act;
+        bool forgotten;
+    } const cases[] = {
+        {"clear", true, [](DropFrame& f, ScriptedDialogs&) { f.frame.run_command(ID_VIEW_CLEAR); }, true},
+        {"a file opened into an empty store", false,
+         [&](DropFrame& f, ScriptedDialogs& d) {
+             d.answers.push_back(b);
+             f.frame.run_command(ID_FILE_OPEN_STL);
+         },
+         true},
+        {"a file dropped into an empty store", false, [&](DropFrame& f, ScriptedDialogs&) { f.drop({local(b)}); }, true},
+        {"a file opened beside a model", true,
+         [&](DropFrame& f, ScriptedDialogs& d) {
+             d.answers.push_back(b);
+             f.frame.run_command(ID_FILE_OPEN_STL);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        DropFrame f;
+        ScriptedDialogs dialogs;
+        f.frame.set_file_dialogs(&dialogs);
+        if (c.model_before) {
+            ASSERT_TRUE(f.models.add_file(a)) << c.what;
+        }
+        f.models.draft_pick_model = 0;
+        f.models.draft_pick_facet = 5;
+        c.act(f, dialogs);
+        EXPECT_EQ(f.models.draft_pick_model, c.forgotten ? -1 : 0) << c.what;
+        EXPECT_EQ(f.models.draft_pick_facet, c.forgotten ? -1 : 5) << c.what;
     }
 }
 

@@ -105,19 +105,27 @@ Scene box_scene()
     return scene;
 }
 
-// Two clicks on edges of that box, by edge id.
-struct TwoEdges {
+// Two clicks of a mode, each offering one candidate of model 0: of the given kind, by its id.
+struct TwoClicks {
     MeasureState m;
     MeasureResult r;
     MeasureHistory h;
 
-    TwoEdges(const Scene& scene, int32_t mode, int32_t first_edge, int32_t second_edge)
+    TwoClicks(const Scene& scene, int32_t mode, int32_t kind, int32_t first_id, int32_t second_id)
     {
         m.measure_mode = mode;
-        const PickCandidate first[] = {candidate(pick_box_edge, 0, first_edge)};
-        const PickCandidate second[] = {candidate(pick_box_edge, 0, second_edge)};
+        const PickCandidate first[] = {candidate(kind, 0, first_id)};
+        const PickCandidate second[] = {candidate(kind, 0, second_id)};
         resolve_measure_click(m, r, scene.view(), {0, 0}, first);
         resolve_measure_click(m, r, scene.view(), {0, 0}, second);
+    }
+};
+
+// Two clicks on edges of that box, by edge id.
+struct TwoEdges : TwoClicks {
+    TwoEdges(const Scene& scene, int32_t mode, int32_t first_edge, int32_t second_edge)
+        : TwoClicks(scene, mode, pick_box_edge, first_edge, second_edge)
+    {
     }
 };
 
@@ -200,21 +208,14 @@ TEST(MeasureClick, AngleOfTwoPlanesWhateverTheStoredNormals)
     for (const Case& c : cases) {
         Scene scene;
         scene.store = make_store({join({facet(a0, a1, a2, c.stored_a), facet(b0, b1, b2, c.stored_b)})});
-        MeasureState m;
-        MeasureResult r;
-        MeasureHistory h;
-        m.measure_mode = 9;
-        const PickCandidate first[] = {candidate(pick_facet, 0, 0)};
-        const PickCandidate second[] = {candidate(pick_facet, 0, 1)};
-        resolve_measure_click(m, r, scene.view(), {0, 0}, first);
-        resolve_measure_click(m, r, scene.view(), {0, 0}, second);
-        ASSERT_EQ(m.measure_step, 2) << c.name;
-        ASSERT_TRUE(compute_measure_result(m, r, h)) << c.name;
-        EXPECT_EQ(r.angle_valid[projection_3d], 1) << c.name;
-        EXPECT_NEAR(r.angle[0], planes_angle, 1e-9) << c.name << ": 3D";
-        EXPECT_EQ(r.angle_valid[projection_yz], 1) << c.name;
-        EXPECT_NEAR(r.angle[2], planes_angle, 1e-9) << c.name << ": YZ";
-        EXPECT_EQ(r.angle_valid[projection_xy], 0) << c.name << ": the first normal has no XY part";
+        TwoClicks planes(scene, 9, pick_facet, 0, 1);
+        ASSERT_EQ(planes.m.measure_step, 2) << c.name;
+        ASSERT_TRUE(compute_measure_result(planes.m, planes.r, planes.h)) << c.name;
+        EXPECT_EQ(planes.r.angle_valid[projection_3d], 1) << c.name;
+        EXPECT_NEAR(planes.r.angle[place_3d], planes_angle, 1e-9) << c.name << ": 3D";
+        EXPECT_EQ(planes.r.angle_valid[projection_yz], 1) << c.name;
+        EXPECT_NEAR(planes.r.angle[place_yz], planes_angle, 1e-9) << c.name << ": YZ";
+        EXPECT_EQ(planes.r.angle_valid[projection_xy], 0) << c.name << ": the first normal has no XY part";
     }
 }
 

@@ -371,15 +371,23 @@ TEST(PickMeasurePlane, DegenerateFacetIsNoPlane)
 {
     // Facet 0 has its three vertices on a line; facet 1 is a proper triangle.
     Scene scene = scene_of({join({facet({0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {0, 0, 1}), facet({0, 0, 0}, {0, 2, 0}, {0, 0, 2})})});
-    MeasureState m;
-    m.measure_mode = 4;
-    m.measure_step = 1;
-    const PickCandidate degenerate_only[] = {candidate(pick_facet, 0, 0)};
-    EXPECT_FALSE(pick_measure_plane(m, scene.view(), degenerate_only));
-    EXPECT_EQ(m.measure_step, 1);
-    const PickCandidate both[] = {candidate(pick_facet, 0, 0), candidate(pick_facet, 0, 1)};
-    ASSERT_TRUE(pick_measure_plane(m, scene.view(), both));
-    EXPECT_EQ(xyz(m.picks[4]), glm::dvec3(1, 0, 0));
+    struct Case {
+        int32_t mode;
+        int32_t step;
+        int32_t normal_entry;
+    } const cases[] = {{4, 1, 4}, {9, 0, 3}, {9, 1, 7}};
+    for (const Case& c : cases) {
+        MeasureState m;
+        m.measure_mode = c.mode;
+        m.measure_step = c.step;
+        const PickCandidate degenerate_only[] = {candidate(pick_facet, 0, 0)};
+        EXPECT_FALSE(pick_measure_plane(m, scene.view(), degenerate_only)) << c.mode << "/" << c.step;
+        EXPECT_EQ(m.measure_step, c.step);
+        const PickCandidate both[] = {candidate(pick_facet, 0, 0), candidate(pick_facet, 0, 1)};
+        ASSERT_TRUE(pick_measure_plane(m, scene.view(), both)) << c.mode << "/" << c.step;
+        EXPECT_EQ(m.measure_step, c.step + 1);
+        EXPECT_EQ(xyz(m.picks[c.normal_entry]), glm::dvec3(1, 0, 0)) << c.mode << "/" << c.step;
+    }
 }
 
 TEST(PickMeasurePlane, AngleOfPlanesFillsTwoBlocksWithTheGeometricNormals)
@@ -402,22 +410,6 @@ TEST(PickMeasurePlane, AngleOfPlanesFillsTwoBlocksWithTheGeometricNormals)
     m.measure_mode = 2;
     m.measure_step = 0;
     EXPECT_FALSE(pick_measure_plane(m, scene.view(), first));
-}
-
-TEST(PickMeasurePlane, AngleOfPlanesTakesNoPlaneFromAFacetWithoutArea)
-{
-    // Facet 0 has its three vertices on a line; facet 1 is a proper triangle.
-    Scene scene = scene_of({join({facet({0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {0, 0, 1}), facet({0, 0, 0}, {0, 2, 0}, {0, 0, 2})})});
-    MeasureState m;
-    m.measure_mode = 9;
-    const PickCandidate degenerate_only[] = {candidate(pick_facet, 0, 0)};
-    EXPECT_FALSE(pick_measure_plane(m, scene.view(), degenerate_only));
-    EXPECT_EQ(m.measure_step, 0);
-    const PickCandidate both[] = {candidate(pick_facet, 0, 0), candidate(pick_facet, 0, 1)};
-    ASSERT_TRUE(pick_measure_plane(m, scene.view(), both));
-    EXPECT_EQ(m.measure_step, 1);
-    EXPECT_EQ(xyz(m.picks[1]), glm::dvec3(0, 2, 0));
-    EXPECT_EQ(xyz(m.picks[3]), glm::dvec3(1, 0, 0));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "app/view_window.h"
 #include "app/zemri_app.h"
 #include "running_program.h"
+#include "x_display.h"
 #include "overlays/window_projection.h"
 #include "tests/model/stl_fixtures.h"
 #include "view/zemri_view.h"
@@ -91,8 +92,7 @@ class OverlaysTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+        REQUIRE_X_DISPLAY();
         QSettings(QSettings::IniFormat, QSettings::UserScope, kOrganisationName, kApplicationName).clear();
         // A flat block at the origin and a diamond beside it, selected as it loads last.
         const std::u16string block =

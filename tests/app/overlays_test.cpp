@@ -271,6 +271,9 @@ TEST_F(OverlaysTest, EachDisplayCommandChangesThePictureOnlyWhereItsOverlayIs)
         save(changed, (std::string("overlays_") + std::to_string(&c - cases)).c_str());
         const QRect region = changed_region(initial_, changed);
         EXPECT_FALSE(region.isEmpty()) << c.name << " changes the picture";
+        // The gizmo's letters are held only while the gizmo is shown: switching it off frees them.
+        EXPECT_EQ(view().vertex_buffers[VertexBufferSlot::coordinate_text].empty(), view().display.show_coordinate == 0)
+            << c.name;
         EXPECT_TRUE(c.allowed.contains(region)) << c.name << ": changed " << text_of(region) << ", allowed "
                                                 << text_of(c.allowed);
         if (c.leaves_gizmo_and_caption) {

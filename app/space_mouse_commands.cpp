@@ -117,7 +117,8 @@ void CMainFrame::on_sensor_input()
 
 void CMainFrame::on_3d_key_up(int32_t key)
 {
-    if (key == left_key && view_actions != nullptr) {
+    // Keys are numbered from 1: while no "left" key was found (-1), no key fits the view.
+    if (left_key >= 1 && key == left_key && view_actions != nullptr) {
         view_actions->fit_from_3d_mouse();
     }
 }

@@ -9,11 +9,11 @@
 #include "scripted_dialogs.h"
 #include "tests/model/stl_fixtures.h"
 #include "view/zemri_view.h"
+#include "x_display.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -80,8 +80,7 @@ bool wait_until(const std::function<bool()>& done)
 
 TEST(BestPractices, NoBufferOrImageOutlivesItsMemory)
 {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    REQUIRE_X_DISPLAY();
     stl_fixtures::TempDir dir;
     QSettings(QSettings::IniFormat, QSettings::UserScope, kOrganisationName, kApplicationName).clear();
     const std::u16string cube = dir.write("cube.stl", stl_fixtures::binary_stl_bytes(stl_fixtures::unit_cube_facets()));

@@ -21,6 +21,7 @@
 #include "tests/model/stl_fixtures.h"
 #include "view/release_slot.h"
 #include "view/zemri_view.h"
+#include "x_display.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -366,8 +367,7 @@ TEST_F(FileCommandsTest, ASlotIsReleasedOnlyOnceNoFrameUsesIt)
 // On the test's own display, where no other test's window can cover it.
 TEST(ProgressWindowOnScreen, IsShownWhileTheWorkHoldsTheThread)
 {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    REQUIRE_X_DISPLAY();
     QtUiServices ui;
     auto sink = ui.begin_progress(ProgressKind::load, u"1,800,000 facets");
     ProgressWindow* window = nullptr;

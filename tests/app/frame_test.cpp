@@ -524,14 +524,18 @@ TEST(MainFrame3DMouse, WithoutADaemonTheFrameHasADeviceWithoutKeys)
 {
     const std::string socket = std::string(ZEMRI_TEST_TMP) + "/nobody-" + std::to_string(getpid()) + ".sock";
     setenv("SPNAV_SOCKET", socket.c_str(), 1);
+    RecordingViewActions actions;
     CMainFrame frame;
+    frame.view_actions = &actions;
     EXPECT_NE(frame.sensor, nullptr);
     ASSERT_NE(frame.keyboard, nullptr);
     EXPECT_EQ(frame.keyboard->keys(), 0);
     EXPECT_EQ(frame.space_mouse_notifier, nullptr);
     EXPECT_EQ(frame.left_key, -1);
     EXPECT_EQ(frame.right_key, -1);
+    // No key was found: no key number, "not found" included, fits the view.
     frame.on_3d_key_up(-1);
+    EXPECT_TRUE(actions.calls.empty());
     unsetenv("SPNAV_SOCKET");
 }
 

@@ -141,7 +141,9 @@ TEST_F(MeasureOnScreen, TwoParallelEdgesGiveTheirDistance)
     ASSERT_EQ(view().measure.measure_step, 4);
     EXPECT_NEAR(view().result.distance, 20.0, 1e-9);
     ASSERT_EQ(rows().size(), 1u);
-    EXPECT_TRUE(starts_with(rows().back(), u"    1 │ 距離 (2直線間)   │       20.0000   │"));
+    // From the top edge down to the bottom one.
+    EXPECT_EQ(rows().back(), u"    1 │ 距離 (2直線間)   │       20.0000   │"
+                             u"   X :        0.00000 ,   Y :       -20.0000 ,   Z :        0.00000  │");
     // The picked edges are drawn as yellow selection lines.
     EXPECT_TRUE(marked(pixel_of({2, 0, 30}), is_mark_yellow));
 }

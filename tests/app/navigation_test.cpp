@@ -4,6 +4,7 @@
 // every test ends with the renderer torn down and no validation error reported.
 #include "running_program.h"
 #include "view_pixels.h"
+#include "x_display.h"
 
 #include "app/main_frame.h"
 #include "app/profile.h"
@@ -88,9 +89,7 @@ class NavigationTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
-            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        }
+        REQUIRE_X_DISPLAY();
         QSettings(QSettings::IniFormat, QSettings::UserScope, kOrganisationName, kApplicationName).clear();
         write_profile_string(kSettingsSection, kLastPathEntry, QString::fromStdString(dir_.path()));
         socket_ = std::string(ZEMRI_TEST_TMP) + "/spnav-" + std::to_string(getpid()) + ".sock";

@@ -11,6 +11,7 @@
 #include "app/view_window.h"
 #include "app/zemri_app.h"
 #include "running_program.h"
+#include "x_display.h"
 #include "overlays/window_projection.h"
 #include "tests/model/stl_fixtures.h"
 #include "view/zemri_view.h"
@@ -91,8 +92,7 @@ class OverlaysTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+        REQUIRE_X_DISPLAY();
         QSettings(QSettings::IniFormat, QSettings::UserScope, kOrganisationName, kApplicationName).clear();
         // A flat block at the origin and a diamond beside it, selected as it loads last.
         const std::u16string block =
@@ -271,6 +271,9 @@ TEST_F(OverlaysTest, EachDisplayCommandChangesThePictureOnlyWhereItsOverlayIs)
         save(changed, (std::string("overlays_") + std::to_string(&c - cases)).c_str());
         const QRect region = changed_region(initial_, changed);
         EXPECT_FALSE(region.isEmpty()) << c.name << " changes the picture";
+        // The gizmo's letters are held only while the gizmo is shown: switching it off frees them.
+        EXPECT_EQ(view().vertex_buffers[VertexBufferSlot::coordinate_text].empty(), view().display.show_coordinate == 0)
+            << c.name;
         EXPECT_TRUE(c.allowed.contains(region)) << c.name << ": changed " << text_of(region) << ", allowed "
                                                 << text_of(c.allowed);
         if (c.leaves_gizmo_and_caption) {

@@ -9,10 +9,10 @@
 #include "app/zemri_app.h"
 #include "tests/model/stl_fixtures.h"
 #include "view/zemri_view.h"
+#include "x_display.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -58,8 +58,7 @@ class RunningProgram : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+        REQUIRE_X_DISPLAY();
         QSettings(QSettings::IniFormat, QSettings::UserScope, kOrganisationName, kApplicationName).clear();
         write_profile_string(kSettingsSection, kLastPathEntry, QString::fromStdString(dir_.path()));
     }

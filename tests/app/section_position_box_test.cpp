@@ -81,16 +81,29 @@ TEST(SectionPositionBox, TheStepIsATenthOfTheSizesDecade)
     struct Case {
         float size;
         double step;
-    } const cases[] = {{0.05f, 0.001}, {0.1f, 0.01}, {5.0f, 0.1}, {10.0f, 1.0}, {150.0f, 10.0}, {99.0f, 1.0}};
+        size_t count; // 0, every step strictly inside, and the size
+    } const cases[] = {{0.05f, 0.001, 51}, {0.1f, 0.01, 11}, {5.0f, 0.1, 51},
+                       {10.0f, 1.0, 11},   {150.0f, 10.0, 16}, {99.0f, 1.0, 100}};
     for (const Case& c : cases) {
         const std::vector<float> list = section_position_list(0.0f, c.size, c.size);
+        EXPECT_EQ(list.size(), c.count) << c.size;
         ASSERT_GE(list.size(), 11u) << c.size;
         EXPECT_FLOAT_EQ(list[1], float(c.step)) << c.size;
         EXPECT_FLOAT_EQ(list[2], float(2 * c.step)) << c.size;
         EXPECT_EQ(list.front(), 0.0f);
         EXPECT_EQ(list.back(), c.size);
-        EXPECT_LE(list.size(), 102u) << c.size;
     }
+    // The longest list: a range between multiples of the step holds 100 of them, and both ends.
+    EXPECT_EQ(section_position_list(0.5f, 100.4f, 99.9f).size(), 102u);
+}
+
+TEST(SectionPositionBox, AStepThatRoundsNextToZeroIsListedAsZero)
+{
+    // -0.3 plus three steps of 0.1 is -2.8e-17 in double.
+    const std::vector<std::string> texts = section_position_texts(-0.3f, 0.7f, 1.0f);
+    ASSERT_EQ(texts.size(), 11u);
+    EXPECT_EQ(texts[3], "       0.000000");
+    EXPECT_EQ(section_position_list(-0.3f, 0.7f, 1.0f)[3], 0.0f);
 }
 
 TEST(SectionPositionBox, ListsOfSizeZeroInfiniteNotANumberOrFarThinRangesStayShort)

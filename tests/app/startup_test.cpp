@@ -3,6 +3,7 @@
 // X window and checked by colour class at chosen points. The validation layer is on, and every
 // test ends with the renderer torn down and no validation error reported.
 #include "running_program.h"
+#include "x_display.h"
 
 #include "app/main_frame.h"
 #include "app/output_wnd.h"
@@ -61,9 +62,7 @@ class StartupTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
-            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        }
+        REQUIRE_X_DISPLAY();
         // Every test starts with empty settings.
         QSettings(QSettings::IniFormat, QSettings::UserScope, kOrganisationName, kApplicationName).clear();
     }

@@ -1,7 +1,7 @@
 // Entry point of the program's start-up tests: an empty settings folder, the validation layer on,
 // no message box waiting for a person, and a virtual display of the test's own, so that windows of
-// tests running side by side never cover the one whose pixels are read (the tests skip themselves
-// when no display can be had).
+// tests running side by side never cover the one whose pixels are read (when no display can be had,
+// the tests skip themselves, or fail under CI).
 #include "app/zemri_app.h"
 
 #include <QApplication>
@@ -25,6 +25,7 @@ namespace {
 #endif
 
 // Starts Xvfb on a free display number and returns its pid, with the display name; -1 on failure.
+// The server does not reset when its last client leaves: a connection made during a reset is refused.
 pid_t start_private_display(std::string& display)
 {
     int fds[2];
@@ -35,7 +36,7 @@ pid_t start_private_display(std::string& display)
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", ZEMRI_TEST_SCREEN, "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+               "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);

@@ -133,6 +133,17 @@ TEST_F(SpnavDevice, ADaemonGoingAwayClosesTheConnection)
     EXPECT_TRUE(reports.samples.empty());
 }
 
+TEST_F(SpnavDevice, ADaemonHangingUpAsTheProgramConnectsDoesNotEndIt)
+{
+    FakeSpacenavd daemon(socket_path("hangs-up"), 2);
+    daemon.hang_up_at_once();
+    start(daemon.socket_path());
+    // The library finds no answer and writes its settings into the closed connection (SIGPIPE).
+    device->connect();
+    EXPECT_EQ(read_when_ready(), SpaceMouseDevice::Pending::closed);
+    EXPECT_EQ(device->fd(), -1);
+}
+
 TEST_F(SpnavDevice, WithoutADaemonThereIsNoDeviceAndNoEvent)
 {
     start(socket_path("nobody"));

@@ -99,6 +99,11 @@ void FakeSpacenavd::serve()
         }
         if (client < 0) {
             client = accept(listen_fd_, nullptr, nullptr);
+            if (client >= 0 && hang_up_) {
+                close(client);
+                client = -1;
+                continue;
+            }
             // The client asks for protocol version 1 first, and gets it.
             int change = 0;
             if (client < 0 || !read_all(client, &change, sizeof change)) {

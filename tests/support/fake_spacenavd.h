@@ -35,6 +35,8 @@ public:
     void send_device_added();
     // The daemon goes away: the client's connection is closed.
     void close_client();
+    // From now on the daemon hangs up on every client as soon as it connects, answering nothing.
+    void hang_up_at_once() { hang_up_ = true; }
 
 private:
     void serve();
@@ -47,6 +49,7 @@ private:
     int wake_[2] = {-1, -1};
     std::atomic<int> client_fd_{-1};
     std::atomic<bool> asked_buttons_{false};
+    std::atomic<bool> hang_up_{false};
     std::mutex mutex_;
     std::string name_;
     std::thread thread_;

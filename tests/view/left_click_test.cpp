@@ -100,19 +100,24 @@ TEST(ModelSearch, FindsAModelWithinThreePixelsOnTheLinesAndDiagonals)
 
 TEST(ModelSearch, NeverReadsOutsideTheWindow)
 {
-    // At the top-left corner only the neighbours right of and below the cursor lie in the window.
-    FakeFilePass pass;
-    EXPECT_EQ(search(pass, 0, 0), -1);
-    EXPECT_EQ(pass.reads.size(), 1u + 3 * 3);
-    for (const auto& [x, y] : pass.reads) {
-        EXPECT_GE(x, 0);
-        EXPECT_GE(y, 0);
+    // Outside the 100 x 80 window a read gives black, which would be model 0: it is never made.
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        size_t reads;
+    } const cases[] = {
+        {"top-left corner", 0, 0, 1 + 3 * 3},          // only right of and below the cursor
+        {"bottom-right corner", 99, 79, 1 + 3 * 3},    // only left of and above it
+        {"past the right edge", 101, 40, 2 * 3},       // the columns 98 and 99
+        {"past the bottom edge", 50, 81, 2 * 3},       // the rows 78 and 79
+    };
+    for (const Case& c : cases) {
+        FakeFilePass pass;
+        EXPECT_EQ(search(pass, c.x, c.y), -1) << c.name;
+        EXPECT_EQ(pass.reads.size(), c.reads) << c.name;
+        for (const auto& [x, y] : pass.reads)
+            EXPECT_TRUE(x >= 0 && x < 100 && y >= 0 && y < 80) << c.name << ": read " << x << ", " << y;
     }
-    // Outside the window a read gives black, which would be model 0: it is never made.
-    FakeFilePass beyond;
-    EXPECT_EQ(search(beyond, 101, 40), -1);
-    for (const auto& [x, y] : beyond.reads)
-        EXPECT_LT(x, 100);
     // Just past the right edge the model at the last column is still found.
     FakeFilePass edge;
     edge.drawn[{99, 40}] = {11, 0, 1};

@@ -152,6 +152,9 @@ TEST(MeasureClick, DistanceOfTwoParallelBoxEdges)
     EXPECT_EQ(parallel.m.not_exactly_parallel, 0);
     ASSERT_TRUE(compute_measure_result(parallel.m, parallel.r, parallel.h));
     EXPECT_DOUBLE_EQ(parallel.r.distance, std::sqrt(50000.0));
+    // From the first edge to the second.
+    EXPECT_DOUBLE_EQ(parallel.r.delta.x, 100.0);
+    EXPECT_DOUBLE_EQ(parallel.r.delta.y, 200.0);
     EXPECT_DOUBLE_EQ(parallel.r.delta.z, 0.0);
     EXPECT_EQ(parallel.h.type[0], 2);
 

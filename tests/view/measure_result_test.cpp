@@ -202,6 +202,23 @@ TEST(CircleThroughPoints, CollinearPointsDropTheMeasurement)
     EXPECT_EQ(r.radius[place_xy], 9.0) << "no earlier value is overwritten";
 }
 
+TEST(CircleThroughPoints, PointsWithin0Point1DegreeOfALineCountAsOnALine)
+{
+    // The angle at the first point between the legs to the other two, in degrees.
+    struct Case {
+        double degrees;
+        bool stands;
+    } const cases[] = {{0.05, false}, {0.15, true}, {179.85, true}, {179.95, false}};
+    for (const Case& c : cases) {
+        const double a = c.degrees * std::numbers::pi / 180.0;
+        MeasureResult r;
+        MeasureHistory h;
+        MeasureState m = with_points(5, {{0, 0, 0}, {10, 0, 0}, {10 * std::cos(a), 10 * std::sin(a), 0}});
+        EXPECT_EQ(compute_measure_result(m, r, h), c.stands) << c.degrees;
+        EXPECT_EQ(m.measure_step, c.stands ? 3 : 0) << c.degrees;
+    }
+}
+
 // The angle between two legs by an independent formula.
 double angle_oracle(glm::dvec3 u, glm::dvec3 v)
 {

@@ -225,7 +225,9 @@ TEST_F(NavigationHandlers, ARightClickRecentresAndMovesTheCursorToTheMiddle)
     // and the models' centre comes to the pivot.
     view.OnRButtonDown(0, 50, 50);
     view.OnMouseMove(0, 52, 48);
+    EXPECT_TRUE(host.captured);
     view.OnRButtonUp(0, 52, 48);
+    EXPECT_FALSE(host.captured) << "a kept grab would block the pointer for every other window";
     const glm::vec4 target = view.nav.camera.view * glm::vec4(0.0f, 0.0f, -3.0f * kRadius, 1.0f);
     EXPECT_NEAR(glm::length(glm::vec3(target) - glm::vec3(0, 0, -3.0f * kRadius)), 0.0f, 1e-5f);
     EXPECT_EQ(host.cursor, (std::pair<int32_t, int32_t>{kWidth / 2, kHeight / 2}));
@@ -237,6 +239,7 @@ TEST_F(NavigationHandlers, ARightClickRecentresAndMovesTheCursorToTheMiddle)
     view.OnMouseMove(0, 53, 50);
     const glm::mat4 after_pan = view.nav.camera.view;
     view.OnRButtonUp(0, 53, 50);
+    EXPECT_FALSE(host.captured);
     EXPECT_EQ(view.nav.camera.view, after_pan);
     EXPECT_EQ(host.cursor, (std::pair<int32_t, int32_t>{-1, -1}));
 }
@@ -244,7 +247,9 @@ TEST_F(NavigationHandlers, ARightClickRecentresAndMovesTheCursorToTheMiddle)
 TEST_F(NavigationHandlers, ARightClickWithoutAModelOnlyEndsThePress)
 {
     view.OnRButtonDown(0, 50, 50);
+    EXPECT_TRUE(host.captured);
     view.OnRButtonUp(0, 50, 50);
+    EXPECT_FALSE(host.captured);
     EXPECT_EQ(view.nav.camera.view, glm::mat4(1.0f));
     EXPECT_EQ(host.cursor, (std::pair<int32_t, int32_t>{-1, -1}));
     EXPECT_EQ(view.input.click, 0);

@@ -1,5 +1,7 @@
 #include "view/space_mouse_motion.h"
 
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/geometric.hpp>
 #include <glm/vec4.hpp>
 #include <gtest/gtest.h>
 
@@ -66,6 +68,19 @@ TEST(ApplySpaceMouseSample, Table)
             EXPECT_NEAR(m.view[0].z, -std::sin(0.024f), 1e-6f) << c.name;
         }
     }
+}
+
+TEST(ApplySpaceMouseSample, ATwistAboutSeveralAxesTurnsAboutXThenYThenZAboutThePivot)
+{
+    // 4000 x 8e-5 = 0.32 radians along the axis (0.6, 0.8, 0.5).
+    const SpaceMouseMove m = apply_space_mouse_sample(glm::mat4(1.0f), 1.0f, kRadius, twist(0.6, 0.8, 0.5, 4000));
+    const glm::mat4 identity(1.0f);
+    const glm::vec3 pivot(0.0f, 0.0f, -3.0f * kRadius);
+    const glm::mat4 expected = glm::translate(identity, pivot) * glm::rotate(identity, 0.32f * 0.6f, {1, 0, 0}) *
+                               glm::rotate(identity, 0.32f * 0.8f, {0, 1, 0}) *
+                               glm::rotate(identity, 0.32f * 0.5f, {0, 0, 1}) * glm::translate(identity, -pivot);
+    for (int column = 0; column < 4; ++column)
+        EXPECT_NEAR(glm::length(m.view[column] - expected[column]), 0.0f, 1e-4f) << column;
 }
 
 TEST(ApplySpaceMouseSample, ARefusedZoomStillTurnsAndPans)

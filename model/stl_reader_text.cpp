@@ -9,9 +9,8 @@
 //   endloop / endfacet              skipped
 //   endsolid name                   must exist after the last facet; its content is ignored
 // Blank lines after the first are passed over. A file that breaks the pattern fails the read with
-// the store as it was, without a message. A file that yields no facet but holds other lines than
-// blank ones, "solid" and "endsolid" is no model either (binary bytes behind a text head): it is
-// refused with the read-failure message.
+// the store as it was. A file that yields no facet but holds other lines than blank ones, "solid"
+// and "endsolid" is no model either (binary bytes behind a text head): it fails as well.
 // A large regular file in the narrow encoding is read in parts on several threads with the same
 // results (stl_text_parallel.h); smaller files, other streams and the wide encodings in one pass.
 #include "model/pick_colour_fill.h"
@@ -174,7 +173,6 @@ bool read_text_stl(ModelSet& store, int32_t index, FILE* stream, TextEncoding en
             lines.emplace(stream, encoding);
         if (!holds_only_solid_lines(*lines)) {
             room.give_back();
-            store.ui->show_message(kReadFailedMessage);
             return false;
         }
     }

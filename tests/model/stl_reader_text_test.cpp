@@ -28,6 +28,8 @@ const char* name_of(LineEnd line_end)
     return line_end == LineEnd::lf ? "LF" : line_end == LineEnd::crlf ? "CR LF" : "CR";
 }
 
+const std::u16string kReadFailedMessage = u"STLファイルの読み込みに失敗しました。";
+
 // A first line long enough for every file to pass the 100-byte minimum.
 const std::string kSolid = "solid " + std::string(100, 'n') + "\n";
 
@@ -70,7 +72,8 @@ protected:
         ui = RecordingUi();
         const bool loaded = store.add_file(dir.write("text.stl", encode_text(text, encoding, line_end)));
         expect_store_invariants(store);
-        EXPECT_TRUE(ui.messages.empty());
+        // every refusal is told, once
+        EXPECT_EQ(ui.messages, loaded ? std::vector<std::u16string>{} : std::vector{kReadFailedMessage});
         if (!loaded)
             return std::nullopt;
         EXPECT_EQ(store.model_file_kind[0], encoding == Encoding::plain      ? stl_text
@@ -235,7 +238,7 @@ TEST_F(TextReader, NoFacetButOtherLinesIsRefusedWithTheMessage)
             EXPECT_TRUE(ui.messages.empty());
         } else {
             EXPECT_EQ(store.model_count, 0);
-            EXPECT_EQ(ui.messages, std::vector<std::u16string>{u"STLファイルの読み込みに失敗しました。"});
+            EXPECT_EQ(ui.messages, std::vector{kReadFailedMessage});
         }
     }
 }

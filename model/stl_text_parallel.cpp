@@ -21,23 +21,47 @@ constexpr int64_t kLinesPerFacet = 7;
 constexpr size_t kSearchBytes = 4096;
 constexpr int64_t kNoFailure = std::numeric_limits<int64_t>::max();
 
-// The position of the first line feed at or after `from`; false at the end of the file or on an
-// error.
-bool find_line_feed(int fd, uint64_t from, uint64_t file_size, uint64_t& at)
+// Where a part may begin at or after `from`: just after a line feed at which the one-pass reader
+// ends a line, read from wherever it began. A line feed ends a line with the carriage return
+// behind it, unless it is the second half of a carriage return and line feed; which of the two it
+// is cannot be told from the bytes around it only in a run of alternating carriage returns and
+// line feeds, and there no part begins. False when no such place is left or a read fails.
+bool find_part_start(int fd, uint64_t from, uint64_t file_size, uint64_t& start)
 {
     char window[kSearchBytes];
     while (from < file_size) {
-        const ssize_t got = ::pread(fd, window, std::min<uint64_t>(sizeof window, file_size - from),
-                                    static_cast<off_t>(from));
+        // two bytes before `from` for the line feed's context
+        const uint64_t base = from >= 2 ? from - 2 : 0;
+        const ssize_t got = ::pread(fd, window, std::min<uint64_t>(sizeof window, file_size - base),
+                                    static_cast<off_t>(base));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             return false;
-        if (const void* feed = std::memchr(window, '\n', static_cast<size_t>(got))) {
-            at = from + static_cast<uint64_t>(static_cast<const char*>(feed) - window);
-            return true;
+        const auto size = static_cast<size_t>(got);
+        size_t at = static_cast<size_t>(from - base);
+        for (;; ++at) {
+            const void* feed = std::memchr(window + at, '\n', size - at);
+            if (feed == nullptr) {
+                at = size;
+                break;
+            }
+            at = static_cast<size_t>(static_cast<const char*>(feed) - window);
+            if (at + 1 == size && base + size < file_size)
+                break; // the byte after it is read with the next window
+            const bool carriage_return_after = at + 1 < size && window[at + 1] == '\r';
+            const bool carriage_return_before = at >= 1 && window[at - 1] == '\r';
+            if (!carriage_return_before) {
+                start = base + at + (carriage_return_after ? 2 : 1);
+                return true;
+            }
+            // after a carriage return and line feed; unknowable in "\n\r\n\r"
+            if (!(at >= 2 && window[at - 2] == '\n' && carriage_return_after)) {
+                start = base + at + 1;
+                return true;
+            }
         }
-        from += static_cast<uint64_t>(got);
+        from = base + at;
     }
     return false;
 }
@@ -84,11 +108,11 @@ bool TextParts::count(int fd, uint64_t file_size, const TextSplit& split)
     for (uint64_t target = step; target < file_size; target += step) {
         if (target < starts_.back())
             continue;
-        uint64_t feed = 0;
-        if (!find_line_feed(fd, target, file_size, feed))
+        uint64_t start = 0;
+        if (!find_part_start(fd, target, file_size, start))
             break;
-        if (feed + 1 < file_size)
-            starts_.push_back(feed + 1);
+        if (start < file_size)
+            starts_.push_back(start);
     }
     starts_.push_back(file_size);
 

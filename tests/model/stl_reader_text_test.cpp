@@ -16,7 +16,7 @@ using namespace stl_fixtures;
 namespace {
 
 constexpr Encoding kEncodings[] = {Encoding::plain, Encoding::utf8_bom, Encoding::utf16le_bom};
-constexpr LineEnd kLineEnds[] = {LineEnd::lf, LineEnd::crlf, LineEnd::cr};
+constexpr LineEnd kLineEnds[] = {LineEnd::lf, LineEnd::crlf, LineEnd::cr, LineEnd::lfcr};
 
 const char* name_of(Encoding encoding)
 {
@@ -25,7 +25,10 @@ const char* name_of(Encoding encoding)
 
 const char* name_of(LineEnd line_end)
 {
-    return line_end == LineEnd::lf ? "LF" : line_end == LineEnd::crlf ? "CR LF" : "CR";
+    return line_end == LineEnd::lf     ? "LF"
+           : line_end == LineEnd::crlf ? "CR LF"
+           : line_end == LineEnd::cr   ? "CR"
+                                       : "LF CR";
 }
 
 const std::u16string kReadFailedMessage = u"STLファイルの読み込みに失敗しました。";
@@ -132,8 +135,8 @@ TEST_F(TextReader, FacetCountIsEstimatedFromTheLines)
     for (const auto& c : cases) {
         for (Encoding encoding : kEncodings) {
             // CR CR LF, as text written through a text-mode stream twice: one carriage return
-            // stays in each line, which counts as before
-            for (const std::string line_end : {"\n", "\r\n", "\r\r\n"}) {
+            // stays in each line, which counts as before; LF CR is one line end as CR LF is
+            for (const std::string line_end : {"\n", "\r\n", "\r\r\n", "\n\r"}) {
                 const std::string text = with_line_ends(two + std::string(c.extra_blank_lines, '\n'), line_end);
                 const auto facets = read(text, encoding);
                 EXPECT_EQ(facets.has_value(), c.loads)

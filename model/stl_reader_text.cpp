@@ -7,7 +7,8 @@
 //   outer loop                      skipped
 //   vertex x y z                    three times: the vertices
 //   endloop / endfacet              skipped
-//   endsolid name                   must exist after the last facet; its content is ignored
+//   endsolid name                   must exist after the last facet; any text but a facet's line,
+//                                   which is left of a file cut short or missing lines
 // Blank lines after the first are passed over. A file that breaks the pattern fails the read with
 // the store as it was. A file that yields no facet but holds other lines than blank ones, "solid"
 // and "endsolid" is no model either (binary bytes behind a text head): it fails as well.
@@ -99,7 +100,8 @@ bool read_facets(ModelSet& store, LineReader& lines, LoadProgress& progress)
         facet += facets;
         appender.flush();
     }
-    if (!next_filled_line(lines, line)) // "endsolid"
+    // "endsolid" or any other text; a facet's line here is left of a file cut short or missing lines
+    if (!next_filled_line(lines, line) || begins_facet_line(line))
         return false;
     colours.finish();
     return true;

@@ -290,11 +290,59 @@ bool begins_with_solid(std::basic_string_view<Unit> text)
     return begins_with_ignoring_case(text, "solid") || begins_with_ignoring_case(text, "endsolid");
 }
 
+// The keywords that begin the lines of a facet.
+constexpr std::string_view kFacetKeywords[] = {"facet", "outer", "vertex", "endloop", "endfacet"};
+
+// Whether text begins with the units of word.
+template <class Unit, class WordUnit>
+bool begins_with(std::basic_string_view<Unit> text, std::basic_string_view<WordUnit> word)
+{
+    if (text.size() < word.size())
+        return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (text[i] != static_cast<Unit>(word[i]))
+            return false;
+    }
+    return true;
+}
+
+// Whether token, not empty, is the start of word.
+template <class Unit>
+bool starts_word(std::basic_string_view<Unit> token, std::string_view word)
+{
+    return !token.empty() && token.size() <= word.size() && begins_with(word, token);
+}
+
+template <class Unit>
+bool begins_facet_line(std::basic_string_view<Unit> text, bool file_stops_in_it)
+{
+    text.remove_prefix(skip_leading_space(text));
+    size_t token_length = 0;
+    while (token_length < text.size() && !is_ascii_space(text[token_length]) && text[token_length] != 0)
+        ++token_length;
+    const std::basic_string_view<Unit> token = text.substr(0, token_length);
+    for (const std::string_view keyword : kFacetKeywords) {
+        if (begins_with(text, keyword))
+            return true;
+        // A file that stops inside the line may have cut its keyword short; "e", "en" and "end"
+        // may as well be left of "endsolid".
+        if (file_stops_in_it && starts_word(token, keyword) && !starts_word(token, "endsolid"))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool begins_with_solid(const LinePiece& line)
 {
     return line.is_wide ? begins_with_solid(line.wide) : begins_with_solid(line.narrow);
+}
+
+bool begins_facet_line(const LinePiece& line)
+{
+    return line.is_wide ? begins_facet_line(line.wide, line.unterminated)
+                        : begins_facet_line(line.narrow, line.unterminated);
 }
 
 std::optional<glm::vec3> parse_facet_line(const LinePiece& line) { return parse_line(line, "facet", "normal"); }

@@ -152,8 +152,8 @@ bool TextParts::count(int fd, uint64_t file_size, const TextSplit& split)
 namespace {
 
 // The second pass over one part: its filled pieces, numbered from first_filled up to end_filled
-// as the first pass counted them, parsed by role into facets below n. Gives the facet where the
-// part fails, or kNoFailure. A part stopped because an earlier facet fails already gives a facet
+// as the first pass counted them, parsed by role into facets below n, and the piece after the
+// last facet checked. Gives the facet where the part fails (n for that piece), or kNoFailure. A part stopped because an earlier facet fails already gives a facet
 // past that one: it is not read, and the failure stays.
 int64_t parse_part(LineReader& reader, bool first_part, int64_t first_filled, int64_t end_filled, int64_t n,
                    float* facets, const std::atomic<int64_t>& first_failure)
@@ -161,8 +161,8 @@ int64_t parse_part(LineReader& reader, bool first_part, int64_t first_filled, in
     LinePiece piece;
     if (first_part)
         reader.next(piece); // the "solid" line
-    // The filled piece after facet n's lines ("endsolid") only has to exist: the first pass saw it.
-    const int64_t end = std::min(end_filled, kLinesPerFacet * n);
+    // Up to the filled piece after facet n's lines ("endsolid" or other text).
+    const int64_t end = std::min(end_filled, kLinesPerFacet * n + 1);
     int64_t line = first_filled;
     while (line < end && reader.next(piece)) {
         if (is_blank_line(piece))
@@ -170,6 +170,12 @@ int64_t parse_part(LineReader& reader, bool first_part, int64_t first_filled, in
         const int64_t facet = line / kLinesPerFacet;
         const int64_t role = line % kLinesPerFacet;
         ++line;
+        if (facet == n) {
+            // a facet's line there is left of a file cut short or missing lines
+            if (begins_facet_line(piece))
+                return n;
+            continue;
+        }
         if (role == 1 || role >= 5)
             continue; // "outer loop", "endloop", "endfacet": not read
         if (facet > first_failure.load(std::memory_order_relaxed))

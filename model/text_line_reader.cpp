@@ -228,6 +228,7 @@ bool LineReader::next_units(LinePiece& piece)
         text_length = line_length = cut_length(p, available);
     piece = piece_of(std::basic_string_view<Unit>(p, text_length));
     piece.ends_line = whole || line_length == available;
+    piece.unterminated = !whole && line_length == available;
     pos_ += sizeof(Unit) * line_length;
     return true;
 }
@@ -303,7 +304,8 @@ bool LineReader::decode_utf8_piece(LinePiece& piece)
         }
     }
     pos_ = q;
-    piece = {{}, std::u16string_view(decoded_, units), true, line_ended || q == end_};
+    const bool file_ends = q == end_ && pending_low_ == 0;
+    piece = {{}, std::u16string_view(decoded_, units), true, line_ended || q == end_, !line_ended && file_ends};
     return true;
 }
 

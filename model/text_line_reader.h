@@ -32,6 +32,8 @@ struct LinePiece {
     bool is_wide = false;
     // Whether the piece is the last of its line (false when the line goes on in the next piece).
     bool ends_line = true;
+    // Whether the file ends right after the piece without a line end: it stops inside this line.
+    bool unterminated = false;
 };
 
 class LineReader {

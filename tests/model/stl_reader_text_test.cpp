@@ -256,22 +256,78 @@ TEST_F(TextReader, EndOfFileWhereALineIsExpectedFails)
     }
 }
 
-TEST_F(TextReader, EveryTruncationOfAFileReadsCleanly)
+// A text file of the facets with the shortest number texts ("0", "-1").
+std::string short_text_stl(const std::vector<float>& facets)
 {
-    const std::string text = kSolid + facet_text("1 2 3") + facet_text("4 5 6") + "endsolid\n";
-    const auto whole = read(text, Encoding::plain);
-    ASSERT_TRUE(whole);
-    for (Encoding encoding : kEncodings) {
-        const std::string bytes = encode_text(text, encoding, LineEnd::crlf);
-        for (size_t length = 0; length < bytes.size(); ++length) {
+    auto numbers = [&](size_t at) {
+        std::string text;
+        for (size_t i = at; i < at + 3; ++i) {
+            char number[32];
+            text += std::string(i == at ? "" : " ") +
+                    std::string(number, std::to_chars(number, number + sizeof number, facets[i]).ptr);
+        }
+        return text;
+    };
+    std::string text = "solid short\n";
+    for (size_t f = 0; f < facet_count(facets); ++f)
+        text += facet_text(numbers(18 * f + 3), numbers(18 * f), numbers(18 * f + 6), numbers(18 * f + 12));
+    return text + "endsolid short\n";
+}
+
+TEST_F(TextReader, WhatFollowsTheLastFacetIsAnyTextButAFacetsLine)
+{
+    const struct {
+        const char* after;
+        bool loads;
+    } cases[] = {
+        {"endsolid name\n", true},
+        {"endsolid", true},
+        {"anything else\n", true},
+        {"FACET normal 0 0 1\n", true},
+        {"fac\n", true},
+        {"end", true}, // may be left of "endsolid"
+        {"  facet normal 0 0 1\n", false},
+        {"outer loop\n", false},
+        {"\t vertex 1 2 3", false},
+        {"endloop\n", false},
+        {"endfacet", false},
+        {" fac", false}, // the file stops inside the keyword
+        {"endf", false},
+        {"ve", false},
+    };
+    for (const auto& c : cases) {
+        for (Encoding encoding : kEncodings) {
+            for (LineEnd line_end : kLineEnds) {
+                SCOPED_TRACE(testing::Message() << testing::PrintToString(c.after) << ", " << name_of(encoding) << ", "
+                                                << name_of(line_end));
+                const auto facets = read(kSolid + facet_text("0 0 1") + c.after, encoding, line_end);
+                EXPECT_EQ(facets.has_value(), c.loads);
+            }
+        }
+    }
+}
+
+TEST_F(TextReader, AFileCutAnywhereIsRefusedOrGivesEveryFacet)
+{
+    const std::string cube = short_text_stl(unit_cube_facets());
+    const struct {
+        Encoding encoding;
+        LineEnd line_end;
+    } files[] = {{Encoding::plain, LineEnd::lf}, {Encoding::plain, LineEnd::crlf}, {Encoding::utf8_bom, LineEnd::lf},
+                 {Encoding::utf16le_bom, LineEnd::lf}};
+    for (const auto& [encoding, line_end] : files) {
+        const std::string bytes = encode_text(cube, encoding, line_end);
+        for (size_t length = 100; length < bytes.size(); ++length) {
+            SCOPED_TRACE(testing::Message() << name_of(encoding) << ", " << name_of(line_end) << ", cut at " << length);
             store.clear();
-            store.add_file(dir.write("cut.stl", bytes.substr(0, length)));
+            ui = RecordingUi();
+            const bool loaded = store.add_file(dir.write("cut.stl", bytes.substr(0, length)));
             expect_store_invariants(store);
-            // The line estimate may promise fewer facets than a cut file starts with; what loads
-            // is always the start of the whole model.
-            if (store.model_count == 1) {
-                EXPECT_TRUE(same_floats(store.vertices, std::span(*whole).first(store.vertices.size())))
-                    << name_of(encoding) << " " << length;
+            if (loaded) {
+                EXPECT_EQ(store.model_facet_count[0], 12);
+                EXPECT_TRUE(ui.messages.empty());
+            } else {
+                EXPECT_EQ(ui.messages, std::vector{kReadFailedMessage});
             }
         }
     }

@@ -153,6 +153,17 @@ TEST_F(ParallelTextReader, PartBordersAfterEveryLineFeed)
     }
 }
 
+TEST_F(ParallelTextReader, EveryCutOfAFileGivesTheOnePassOutcome)
+{
+    const std::string text = "solid cut\n" + facets(3) + "endsolid cut\n";
+    for (size_t length = 1; length < text.size(); ++length) {
+        write(text.substr(0, length));
+        const Outcome one_pass = read(nullptr);
+        for (const TextSplit& split : {TextSplit{1, 4096}, TextSplit{40, 4096}})
+            EXPECT_EQ(read(&split), one_pass) << "cut at " << length << ", parts of " << split.part_bytes << " bytes";
+    }
+}
+
 TEST_F(ParallelTextReader, ProgressPositionsOfALargeFileUpToWhereItFails)
 {
     // 150,000 facets: a progress window of 151 blocks; parts of 64 KiB end inside blocks.

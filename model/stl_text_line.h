@@ -24,11 +24,12 @@ bool begins_with_solid(const LinePiece& line);
 bool begins_facet_line(const LinePiece& line);
 
 // A facet line: tokens are passed over up to "facet", then up to "normal"; the next three tokens
-// are the normal x, y, z. Tokens after them are ignored. Empty when the line ends first or a
-// number does not convert.
+// are the normal x, y, z, each read from its leading number (parse_c_float). Tokens after them
+// are ignored. Empty when the line ends first or a token does not begin with a number.
 std::optional<glm::vec3> parse_facet_line(const LinePiece& line);
 
-// A vertex line: tokens are passed over up to "vertex"; the next three tokens are x, y, z.
+// A vertex line: tokens are passed over up to "vertex"; the next three tokens are x, y, z, each
+// wholly a number: empty as well when anything follows a number within its token ("0,5").
 std::optional<glm::vec3> parse_vertex_line(const LinePiece& line);
 
 // The float that the longest leading part of token reads as in the "C" locale (decimal point,

@@ -110,6 +110,7 @@ constexpr int64_t kStatsSlots = 64;
 bool read_in_parallel(ModelSet& store, FILE* stream, int64_t n, LoadProgress& progress, FacetRoom& room)
 {
     const int64_t loaded = store.total_facet_count;
+    room.make_pages_present(n);
     room.lengthen(n);
     std::optional<FacetStatsInBlocks> stats;
     try {

@@ -1,0 +1,70 @@
+// The resident memory of a text read: the facets the file really holds, not the facets its line
+// count promises. It runs as a test executable of its own: the peak resident size belongs to the
+// whole process, and under a sanitizer its shadow memory would count in it, so the sanitizer run
+// leaves it out by its label.
+#include "model/model_set.h"
+#include "platform/recording_ui.h"
+#include "tests/model/stl_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+using namespace stl_fixtures;
+
+namespace {
+
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM").
+long status_kib(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stol(line.substr(field.size() + 1));
+    }
+    return -1;
+}
+
+// Starts the peak resident size afresh from the current one.
+void reset_peak()
+{
+    std::ofstream clear_refs("/proc/self/clear_refs");
+    clear_refs << "5";
+}
+
+TEST(TextReadMemory, BlankLinesPromisingMillionsOfFacetsTakeNoMemoryForThem)
+{
+    // 20 MB of blank lines promise about 3,000,000 facets: 575 MB of arrays.
+    const std::string blank_lines(20'000'000, '\n');
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"plain text, read in parts", "solid blank\n" + blank_lines},
+        {"UTF-8 text, read in one pass", "\xEF\xBB\xBFsolid blank\n" + blank_lines},
+        {"lines of no facet, read in parts", "solid x\n" + [] {
+             std::string lines;
+             for (int i = 0; i < 10'000'000; ++i)
+                 lines += "x\n";
+             return lines;
+         }()},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        RecordingUi ui;
+        ModelSet store;
+        store.ui = &ui;
+        const std::u16string path = dir.write("blank.stl", c.bytes);
+        reset_peak();
+        const long resident_before = status_kib("VmRSS");
+        EXPECT_FALSE(store.add_file(path)) << c.what;
+        const long peak_extra_kib = status_kib("VmHWM") - resident_before;
+        EXPECT_EQ(ui.messages, std::vector<std::u16string>{u"STLファイルの読み込みに失敗しました。"}) << c.what;
+        // read buffers, the parts' counts and the threads' stacks
+        EXPECT_LT(peak_extra_kib, 64 * 1024) << c.what;
+    }
+}
+
+} // namespace

@@ -2,7 +2,7 @@
 // the same success, the same facets, pick colours and count, the same progress positions and
 // messages, wherever the parts are split.
 #include "tests/model/stl_fixtures.h"
-#include "tests/model/text_read_outcome.h"
+#include "tests/model/read_outcome.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 using namespace stl_fixtures;
 
 // How gtest prints an outcome that differs.
-void PrintTo(const TextReadOutcome& outcome, std::ostream* out)
+void PrintTo(const ReadOutcome& outcome, std::ostream* out)
 {
     *out << (outcome.read ? "read " : "refused ") << outcome.facet_count << " facets, " << outcome.progress.size()
          << " progress windows";
@@ -22,7 +22,7 @@ void PrintTo(const TextReadOutcome& outcome, std::ostream* out)
 
 namespace {
 
-using Outcome = TextReadOutcome;
+using Outcome = ReadOutcome;
 
 class ParallelTextReader : public testing::Test {
 protected:

@@ -21,11 +21,11 @@ constexpr int64_t kLinesPerFacet = 7;
 constexpr size_t kSearchBytes = 4096;
 constexpr int64_t kNoFailure = std::numeric_limits<int64_t>::max();
 
-// Where a part may begin at or after `from`: just after a line feed at which the one-pass reader
-// ends a line, read from wherever it began. A line feed ends a line with the carriage return
-// behind it, unless it is the second half of a carriage return and line feed; which of the two it
-// is cannot be told from the bytes around it only in a run of alternating carriage returns and
-// line feeds, and there no part begins. False when no such place is left or a read fails.
+// Where a part may begin at or after `from`: just after a line end at which the one-pass reader,
+// from the file's start, ends a line. A line feed takes a carriage return behind it into its line
+// end (LF CR) unless it ends a CR LF itself. In a run of alternating carriage returns and line
+// feeds ("\n\r\n\r") the bytes around a line feed cannot tell which it does, and no part begins
+// there. False when no such place is left or a read fails.
 bool find_part_start(int fd, uint64_t from, uint64_t file_size, uint64_t& start)
 {
     char window[kSearchBytes];
@@ -153,8 +153,9 @@ namespace {
 
 // The second pass over one part: its filled pieces, numbered from first_filled up to end_filled
 // as the first pass counted them, parsed by role into facets below n, and the piece after the
-// last facet checked. Gives the facet where the part fails (n for that piece), or kNoFailure. A part stopped because an earlier facet fails already gives a facet
-// past that one: it is not read, and the failure stays.
+// last facet checked. Gives the facet where the part fails (n for that piece), or kNoFailure. A
+// part stopped because an earlier facet fails already gives a facet past that one: it is not
+// read, and the failure stays.
 int64_t parse_part(LineReader& reader, bool first_part, int64_t first_filled, int64_t end_filled, int64_t n,
                    float* facets, const std::atomic<int64_t>& first_failure)
 {

@@ -4,35 +4,16 @@
 // leaves it out by its label.
 #include "model/model_set.h"
 #include "platform/recording_ui.h"
+#include "tests/model/resident_memory.h"
 #include "tests/model/stl_fixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 using namespace stl_fixtures;
 
 namespace {
-
-// A field of /proc/self/status in KiB ("VmRSS", "VmHWM").
-long status_kib(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stol(line.substr(field.size() + 1));
-    }
-    return -1;
-}
-
-// Starts the peak resident size afresh from the current one.
-void reset_peak()
-{
-    std::ofstream clear_refs("/proc/self/clear_refs");
-    clear_refs << "5";
-}
 
 TEST(TextReadMemory, BlankLinesPromisingMillionsOfFacetsTakeNoMemoryForThem)
 {

@@ -6,12 +6,12 @@
 //   peak_extra_MiB     peak resident memory during the read beyond the final store
 // Files go to $TMPDIR (or /tmp); run on a page-cached file system to measure the reader, not the disk.
 #include "model/model_set.h"
+#include "tests/model/resident_memory.h"
 #include "tests/model/stl_fixtures.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 using namespace stl_fixtures;
@@ -48,25 +48,6 @@ const SphereFiles& files()
 {
     static const SphereFiles sphere;
     return sphere;
-}
-
-// A field of /proc/self/status in KiB ("VmRSS", "VmHWM").
-long status_kib(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stol(line.substr(field.size() + 1));
-    }
-    return -1;
-}
-
-// Starts the peak resident size afresh from the current one.
-void reset_peak()
-{
-    std::ofstream clear_refs("/proc/self/clear_refs");
-    clear_refs << "5";
 }
 
 size_t store_bytes(const ModelSet& store)

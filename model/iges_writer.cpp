@@ -24,6 +24,7 @@
 #include "model/narrow_path.h"
 #include "model/file_progress.h"
 
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <string_view>
@@ -61,6 +62,22 @@ constexpr std::string_view kLineDirectory2 = "     110       1       0       2  
 constexpr std::string_view kSurfaceDirectory1Type = "     118";
 constexpr std::string_view kSurfaceDirectory1Rest = "       0       1       1       0       0       000000000";
 constexpr std::string_view kSurfaceDirectory2 = "     118       1       0       1       0                   RULED        ";
+
+// Whether every vertex position of the n facets (18 floats each) is a finite number; the normals
+// are not written and not looked at.
+bool positions_are_finite(const float* facets, int64_t n)
+{
+    for (int64_t i = 0; i < n; ++i) {
+        const float* facet = facets + i * kFloatsPerFacet;
+        for (const int first : {0, 6, 12}) {
+            for (int axis = 0; axis < 3; ++axis) {
+                if (!std::isfinite(facet[first + axis]))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
 
 char* put_blanks_to(char* out, const char* record_start, size_t column_count)
 {
@@ -228,6 +245,12 @@ bool ModelSet::write_iges(std::u16string path, std::u16string name, int64_t time
         ui->show_message(kTooManyFacetsMessage);
         return false;
     }
+    const float* facets = vertices.data() + first_facet(selected_model) * kFloatsPerFacet;
+    // "NAN" or "INF" in a parameter makes the file invalid: such a model is not written at all.
+    if (!positions_are_finite(facets, n)) {
+        ui->show_message(kCannotWriteMessage);
+        return false;
+    }
     const std::optional<std::string> narrow = narrow_path(path, kMaxNarrowBytes);
     if (!narrow) {
         return false;
@@ -239,7 +262,6 @@ bool ModelSet::write_iges(std::u16string path, std::u16string name, int64_t time
     }
     // work items: one per line, per surface's directory entry, per facet's lines, per surface's parameters
     SaveProgress progress(*ui, n, 5 * n);
-    const float* facets = vertices.data() + first_facet(selected_model) * kFloatsPerFacet;
 
     put_text_record(output, kStartText, 'S', 1);
     const std::string time_of_writing = time_text(time);

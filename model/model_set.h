@@ -89,7 +89,8 @@ struct ModelSet {
     // Forgets every model; arrays keep their capacity.
     void clear();
     // Loads one STL file as the next model and selects it. False for an empty path, at the model
-    // limit or for a duplicate path (with a message for the last two), or when the reader fails.
+    // limit, for a duplicate path or when the file cannot be read; each but the empty path with
+    // its message.
     // box_grew, when given, tells whether the overall box grew.
     bool add_file(std::u16string path, bool* box_grew = nullptr);
 
@@ -99,11 +100,12 @@ struct ModelSet {
 
     // ---- readers (stl_kind.cpp, stl_reader_binary.cpp, stl_reader_text.cpp) ----
     // Reads the STL file at path into slot index (= model_count): detects its kind, refuses what it
-    // cannot read (with the read-failure message where the user must see it) and calls the reader.
+    // cannot read and calls the reader. Every refusal but that of an empty path shows the
+    // read-failure message once.
     bool read_stl(int32_t index, std::u16string path);
     // The readers take the raw stream at offset 0 and do not close it. Each appends the model's
     // facets and pick colours behind the loaded models and sets model_facet_count[index]; on
-    // failure the arrays are cut back to the loaded models.
+    // failure the arrays are cut back to the loaded models, and read_stl tells the user.
     bool read_stl_binary(int32_t index, FILE* stream);
     // Text STL in the narrow encoding (kind stl_text).
     bool read_stl_text(int32_t index, FILE* stream);

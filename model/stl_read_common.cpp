@@ -104,15 +104,19 @@ void prepare_vertex_pages(ModelSet& store, int64_t facets)
         prepare_room(store.vertices, floats_for(facets, kFloatsPerFacet));
 }
 
-void FacetRoom::lengthen(int64_t new_facets)
+void FacetRoom::make_pages_present(int64_t new_facets)
 {
     const auto arrays = facet_arrays(store_);
     for (size_t i = 0; i < arrays.size(); ++i) {
         if (arrays[i].first->capacity() != capacity_before_[i])
             prepare_room(*arrays[i].first, floats_for(new_facets, arrays[i].second));
     }
+}
+
+void FacetRoom::lengthen(int64_t new_facets)
+{
     // The new floats are left unwritten (FloatArray): the reader writes each of them.
-    for (const auto& [array, per_facet] : arrays)
+    for (const auto& [array, per_facet] : facet_arrays(store_))
         array->resize(array->size() + floats_for(new_facets, per_facet));
 }
 

@@ -35,11 +35,15 @@ public:
     // After a refused read: cuts the arrays back to the loaded models and returns the memory the
     // read reserved beyond what the arrays held before it.
     void give_back();
+    // Has the pages of memory the reservation took afresh for the new facets made present, on
+    // several threads, ahead of a reader that writes them all; capacity kept from before (a
+    // cleared store) has its pages already. Only for facets the file is known to hold: a count
+    // that promises more would have that memory committed for nothing.
+    void make_pages_present(int64_t new_facets);
     // The arrays lengthened over their reserved room to hold the new facets, for a reader that
-    // then writes the facets' places on several threads. The pages of memory the reservation took
-    // afresh are made present first, on several threads; capacity kept from before (a cleared
-    // store) has its pages already. The new places are not written here: the reader writes every
-    // one of them, or gives the room back.
+    // then writes the facets' places on several threads. The new places are not written here, so
+    // their memory is taken only as the reader writes them: the reader writes every one of them,
+    // or gives the room back.
     void lengthen(int64_t new_facets);
 
 private:

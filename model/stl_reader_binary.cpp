@@ -10,6 +10,7 @@
 #include "model/pick_colour_fill.h"
 #include "model/stl_binary_layout.h"
 #include "model/stl_read_common.h"
+#include "model/stl_reader_binary.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,8 +43,6 @@ void store_facet(const uint8_t* record, float* facet)
     }
 }
 
-// From this many facets on a file is read by several threads at once.
-constexpr int64_t kParallelFacets = 50'000;
 constexpr unsigned kMostThreads = 8;
 
 // Whole records between the stream's position and the end of its file; 0 when unknown.
@@ -110,6 +109,7 @@ constexpr int64_t kStatsSlots = 64;
 bool read_in_parallel(ModelSet& store, FILE* stream, int64_t n, LoadProgress& progress, FacetRoom& room)
 {
     const int64_t loaded = store.total_facet_count;
+    room.make_pages_present(n);
     room.lengthen(n);
     std::optional<FacetStatsInBlocks> stats;
     try {
@@ -157,31 +157,36 @@ bool read_in_parallel(ModelSet& store, FILE* stream, int64_t n, LoadProgress& pr
 
 bool ModelSet::read_stl_binary(int32_t index, FILE* stream)
 {
+    return read_binary_stl(*this, index, stream, kParallelBinaryFacets);
+}
+
+bool read_binary_stl(ModelSet& store, int32_t index, FILE* stream, int64_t parallel_from)
+{
     uint8_t head[kBinaryStlFirstRecord];
     if (std::fread(head, 1, sizeof head, stream) != sizeof head)
         return false;
     uint32_t count;
     std::memcpy(&count, head + kBinaryStlCountOffset, sizeof count);
-    model_facet_count[index] = static_cast<int32_t>(count);
+    store.model_facet_count[index] = static_cast<int32_t>(count);
     const int64_t n = count;
-    if (!facet_count_fits(total_facet_count, n))
+    if (!facet_count_fits(store.total_facet_count, n))
         return false;
 
-    LoadProgress progress(*ui, n);
-    FacetRoom room(*this);
+    LoadProgress progress(*store.ui, n);
+    FacetRoom room(store);
     if (!room.reserve(n))
         return false;
     const int64_t available = records_left(stream);
-    if (n >= kParallelFacets && available >= n && is_regular_file(stream)) {
-        if (read_in_parallel(*this, stream, n, progress, room))
+    if (n >= parallel_from && available >= n && is_regular_file(stream)) {
+        if (read_in_parallel(store, stream, n, progress, room))
             return true;
         room.give_back();
         return false;
     }
-    prepare_vertex_pages(*this, std::min(n, available));
+    prepare_vertex_pages(store, std::min(n, available));
 
-    PickColourFill colours(*this, n);
-    FacetAppender appender(*this);
+    PickColourFill colours(store, n);
+    FacetAppender appender(store);
     std::vector<uint8_t> block(kBinaryStlRecordSize * kFacetsPerBlock);
     int64_t facet = 0;
     for (int64_t b = 0; b < progress.block_count(); ++b) {

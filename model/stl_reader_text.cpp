@@ -7,11 +7,11 @@
 //   outer loop                      skipped
 //   vertex x y z                    three times: the vertices
 //   endloop / endfacet              skipped
-//   endsolid name                   must exist after the last facet; its content is ignored
+//   endsolid name                   must exist after the last facet; any text but a facet's line,
+//                                   which is left of a file cut short or missing lines
 // Blank lines after the first are passed over. A file that breaks the pattern fails the read with
-// the store as it was, without a message. A file that yields no facet but holds other lines than
-// blank ones, "solid" and "endsolid" is no model either (binary bytes behind a text head): it is
-// refused with the read-failure message.
+// the store as it was. A file that yields no facet but holds other lines than blank ones, "solid"
+// and "endsolid" is no model either (binary bytes behind a text head): it fails as well.
 // A large regular file in the narrow encoding is read in parts on several threads with the same
 // results (stl_text_parallel.h); smaller files, other streams and the wide encodings in one pass.
 #include "model/pick_colour_fill.h"
@@ -100,7 +100,8 @@ bool read_facets(ModelSet& store, LineReader& lines, LoadProgress& progress)
         facet += facets;
         appender.flush();
     }
-    if (!next_filled_line(lines, line)) // "endsolid"
+    // "endsolid" or any other text; a facet's line here is left of a file cut short or missing lines
+    if (!next_filled_line(lines, line) || begins_facet_line(line))
         return false;
     colours.finish();
     return true;
@@ -174,7 +175,6 @@ bool read_text_stl(ModelSet& store, int32_t index, FILE* stream, TextEncoding en
             lines.emplace(stream, encoding);
         if (!holds_only_solid_lines(*lines)) {
             room.give_back();
-            store.ui->show_message(kReadFailedMessage);
             return false;
         }
     }

@@ -141,10 +141,16 @@ bool number_at(std::u16string_view text, float& value, size_t& consumed)
     return parse_c_float_prefix(std::string_view(narrow, length), value, consumed);
 }
 
+// How much of a number token must read as the number.
+enum class NumberToken {
+    leading_part, // only the leading part counts, whatever follows it
+    whole,        // nothing may follow the number within its token
+};
+
 // After the keywords, three number tokens.
 template <class Unit>
 std::optional<glm::vec3> parse_keyword_line(std::basic_string_view<Unit> text, std::string_view first,
-                                            std::string_view second)
+                                            std::string_view second, NumberToken number_token)
 {
     Tokens<Unit> tokens(text.substr(skip_leading_space(text)));
     if (!tokens.skip_past(first) || (!second.empty() && !tokens.skip_past(second)))
@@ -155,15 +161,19 @@ std::optional<glm::vec3> parse_keyword_line(std::basic_string_view<Unit> text, s
         size_t consumed = 0;
         if (!tokens.rest(rest) || !number_at(rest, values[axis], consumed))
             return std::nullopt;
+        const bool token_ends = consumed == rest.size() || is_ascii_space(rest[consumed]) || rest[consumed] == 0;
+        if (number_token == NumberToken::whole && !token_ends)
+            return std::nullopt;
         tokens.finish_token(consumed);
     }
     return values;
 }
 
-std::optional<glm::vec3> parse_line(const LinePiece& line, std::string_view first, std::string_view second)
+std::optional<glm::vec3> parse_line(const LinePiece& line, std::string_view first, std::string_view second,
+                                    NumberToken number_token)
 {
-    return line.is_wide ? parse_keyword_line(line.wide, first, second)
-                        : parse_keyword_line(line.narrow, first, second);
+    return line.is_wide ? parse_keyword_line(line.wide, first, second, number_token)
+                        : parse_keyword_line(line.narrow, first, second, number_token);
 }
 
 locale_t c_locale()
@@ -290,6 +300,48 @@ bool begins_with_solid(std::basic_string_view<Unit> text)
     return begins_with_ignoring_case(text, "solid") || begins_with_ignoring_case(text, "endsolid");
 }
 
+// The keywords that begin the lines of a facet.
+constexpr std::string_view kFacetKeywords[] = {"facet", "outer", "vertex", "endloop", "endfacet"};
+
+// Whether text begins with the units of word.
+template <class Unit, class WordUnit>
+bool begins_with(std::basic_string_view<Unit> text, std::basic_string_view<WordUnit> word)
+{
+    if (text.size() < word.size())
+        return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (text[i] != static_cast<Unit>(word[i]))
+            return false;
+    }
+    return true;
+}
+
+// Whether token, not empty, is the start of word.
+template <class Unit>
+bool starts_word(std::basic_string_view<Unit> token, std::string_view word)
+{
+    return !token.empty() && token.size() <= word.size() && begins_with(word, token);
+}
+
+template <class Unit>
+bool begins_facet_line(std::basic_string_view<Unit> text, bool file_stops_in_it)
+{
+    text.remove_prefix(skip_leading_space(text));
+    size_t token_length = 0;
+    while (token_length < text.size() && !is_ascii_space(text[token_length]) && text[token_length] != 0)
+        ++token_length;
+    const std::basic_string_view<Unit> token = text.substr(0, token_length);
+    for (const std::string_view keyword : kFacetKeywords) {
+        if (begins_with(text, keyword))
+            return true;
+        // A file that stops inside the line may have cut its keyword short; "e", "en" and "end"
+        // may as well be left of "endsolid".
+        if (file_stops_in_it && starts_word(token, keyword) && !starts_word(token, "endsolid"))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool begins_with_solid(const LinePiece& line)
@@ -297,9 +349,23 @@ bool begins_with_solid(const LinePiece& line)
     return line.is_wide ? begins_with_solid(line.wide) : begins_with_solid(line.narrow);
 }
 
-std::optional<glm::vec3> parse_facet_line(const LinePiece& line) { return parse_line(line, "facet", "normal"); }
+bool begins_facet_line(const LinePiece& line)
+{
+    return line.is_wide ? begins_facet_line(line.wide, line.unterminated)
+                        : begins_facet_line(line.narrow, line.unterminated);
+}
 
-std::optional<glm::vec3> parse_vertex_line(const LinePiece& line) { return parse_line(line, "vertex", {}); }
+// Old exporters write texts such as "-1.#IND00e+000" into normals: their leading numbers are kept
+// rather than the model refused. A coordinate, though, is wholly a number: "0,5" is no 0.
+std::optional<glm::vec3> parse_facet_line(const LinePiece& line)
+{
+    return parse_line(line, "facet", "normal", NumberToken::leading_part);
+}
+
+std::optional<glm::vec3> parse_vertex_line(const LinePiece& line)
+{
+    return parse_line(line, "vertex", {}, NumberToken::whole);
+}
 
 bool parse_c_float_prefix(std::string_view token, float& value, size_t& consumed)
 {

@@ -17,12 +17,19 @@ bool is_blank_line(const LinePiece& line);
 // of case: a line that a text file holds around its facets.
 bool begins_with_solid(const LinePiece& line);
 
+// Whether the piece, after its leading white space, begins with a keyword of a facet's lines:
+// "facet", "outer", "vertex", "endloop" or "endfacet" (lower case, as the readers match them).
+// When the file stops inside the piece's line, a first token that is the start of such a keyword
+// counts as well ("fac"), unless it is the start of "endsolid" too.
+bool begins_facet_line(const LinePiece& line);
+
 // A facet line: tokens are passed over up to "facet", then up to "normal"; the next three tokens
-// are the normal x, y, z. Tokens after them are ignored. Empty when the line ends first or a
-// number does not convert.
+// are the normal x, y, z, each read from its leading number (parse_c_float). Tokens after them
+// are ignored. Empty when the line ends first or a token does not begin with a number.
 std::optional<glm::vec3> parse_facet_line(const LinePiece& line);
 
-// A vertex line: tokens are passed over up to "vertex"; the next three tokens are x, y, z.
+// A vertex line: tokens are passed over up to "vertex"; the next three tokens are x, y, z, each
+// wholly a number: empty as well when anything follows a number within its token ("0,5").
 std::optional<glm::vec3> parse_vertex_line(const LinePiece& line);
 
 // The float that the longest leading part of token reads as in the "C" locale (decimal point,

@@ -21,23 +21,47 @@ constexpr int64_t kLinesPerFacet = 7;
 constexpr size_t kSearchBytes = 4096;
 constexpr int64_t kNoFailure = std::numeric_limits<int64_t>::max();
 
-// The position of the first line feed at or after `from`; false at the end of the file or on an
-// error.
-bool find_line_feed(int fd, uint64_t from, uint64_t file_size, uint64_t& at)
+// Where a part may begin at or after `from`: just after a line end at which the one-pass reader,
+// from the file's start, ends a line. A line feed takes a carriage return behind it into its line
+// end (LF CR) unless it ends a CR LF itself. In a run of alternating carriage returns and line
+// feeds ("\n\r\n\r") the bytes around a line feed cannot tell which it does, and no part begins
+// there. False when no such place is left or a read fails.
+bool find_part_start(int fd, uint64_t from, uint64_t file_size, uint64_t& start)
 {
     char window[kSearchBytes];
     while (from < file_size) {
-        const ssize_t got = ::pread(fd, window, std::min<uint64_t>(sizeof window, file_size - from),
-                                    static_cast<off_t>(from));
+        // two bytes before `from` for the line feed's context
+        const uint64_t base = from >= 2 ? from - 2 : 0;
+        const ssize_t got = ::pread(fd, window, std::min<uint64_t>(sizeof window, file_size - base),
+                                    static_cast<off_t>(base));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             return false;
-        if (const void* feed = std::memchr(window, '\n', static_cast<size_t>(got))) {
-            at = from + static_cast<uint64_t>(static_cast<const char*>(feed) - window);
-            return true;
+        const auto size = static_cast<size_t>(got);
+        size_t at = static_cast<size_t>(from - base);
+        for (;; ++at) {
+            const void* feed = std::memchr(window + at, '\n', size - at);
+            if (feed == nullptr) {
+                at = size;
+                break;
+            }
+            at = static_cast<size_t>(static_cast<const char*>(feed) - window);
+            if (at + 1 == size && base + size < file_size)
+                break; // the byte after it is read with the next window
+            const bool carriage_return_after = at + 1 < size && window[at + 1] == '\r';
+            const bool carriage_return_before = at >= 1 && window[at - 1] == '\r';
+            if (!carriage_return_before) {
+                start = base + at + (carriage_return_after ? 2 : 1);
+                return true;
+            }
+            // after a carriage return and line feed; unknowable in "\n\r\n\r"
+            if (!(at >= 2 && window[at - 2] == '\n' && carriage_return_after)) {
+                start = base + at + 1;
+                return true;
+            }
         }
-        from += static_cast<uint64_t>(got);
+        from = base + at;
     }
     return false;
 }
@@ -84,11 +108,11 @@ bool TextParts::count(int fd, uint64_t file_size, const TextSplit& split)
     for (uint64_t target = step; target < file_size; target += step) {
         if (target < starts_.back())
             continue;
-        uint64_t feed = 0;
-        if (!find_line_feed(fd, target, file_size, feed))
+        uint64_t start = 0;
+        if (!find_part_start(fd, target, file_size, start))
             break;
-        if (feed + 1 < file_size)
-            starts_.push_back(feed + 1);
+        if (start < file_size)
+            starts_.push_back(start);
     }
     starts_.push_back(file_size);
 
@@ -128,17 +152,18 @@ bool TextParts::count(int fd, uint64_t file_size, const TextSplit& split)
 namespace {
 
 // The second pass over one part: its filled pieces, numbered from first_filled up to end_filled
-// as the first pass counted them, parsed by role into facets below n. Gives the facet where the
-// part fails, or kNoFailure. A part stopped because an earlier facet fails already gives a facet
-// past that one: it is not read, and the failure stays.
+// as the first pass counted them, parsed by role into facets below n, and the piece after the
+// last facet checked. Gives the facet where the part fails (n for that piece), or kNoFailure. A
+// part stopped because an earlier facet fails already gives a facet past that one: it is not
+// read, and the failure stays.
 int64_t parse_part(LineReader& reader, bool first_part, int64_t first_filled, int64_t end_filled, int64_t n,
                    float* facets, const std::atomic<int64_t>& first_failure)
 {
     LinePiece piece;
     if (first_part)
         reader.next(piece); // the "solid" line
-    // The filled piece after facet n's lines ("endsolid") only has to exist: the first pass saw it.
-    const int64_t end = std::min(end_filled, kLinesPerFacet * n);
+    // Up to the filled piece after facet n's lines ("endsolid" or other text).
+    const int64_t end = std::min(end_filled, kLinesPerFacet * n + 1);
     int64_t line = first_filled;
     while (line < end && reader.next(piece)) {
         if (is_blank_line(piece))
@@ -146,6 +171,12 @@ int64_t parse_part(LineReader& reader, bool first_part, int64_t first_filled, in
         const int64_t facet = line / kLinesPerFacet;
         const int64_t role = line % kLinesPerFacet;
         ++line;
+        if (facet == n) {
+            // a facet's line there is left of a file cut short or missing lines
+            if (begins_facet_line(piece))
+                return n;
+            continue;
+        }
         if (role == 1 || role >= 5)
             continue; // "outer loop", "endloop", "endfacet": not read
         if (facet > first_failure.load(std::memory_order_relaxed))

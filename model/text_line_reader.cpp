@@ -49,6 +49,14 @@ size_t first_line_end(const Unit* p, size_t from, size_t to)
     return find_unit(p, from, feed, Unit('\r'));
 }
 
+// Whether a and b, one after the other, make one line end of two units: a carriage return and a
+// line feed, or a line feed and a carriage return.
+template <class Unit>
+bool is_line_end_pair(Unit a, Unit b)
+{
+    return (a == Unit('\r') && b == Unit('\n')) || (a == Unit('\n') && b == Unit('\r'));
+}
+
 // White space that separates tokens.
 template <class Unit>
 bool is_token_space(Unit unit)
@@ -69,7 +77,7 @@ bool whole_line(const Unit* p, size_t available, size_t& text_length, size_t& li
         if (p[i] == Unit('\r') && followed && p[i + 1] == Unit('\r'))
             continue; // a carriage return before another stays in the line
         text_length = i;
-        line_length = i + (p[i] == Unit('\r') && followed && p[i + 1] == Unit('\n') ? 2 : 1);
+        line_length = i + (followed && is_line_end_pair(p[i], p[i + 1]) ? 2 : 1);
         return text_length + 1 <= LineReader::kMaxPieceUnits;
     }
     return false;
@@ -220,6 +228,7 @@ bool LineReader::next_units(LinePiece& piece)
         text_length = line_length = cut_length(p, available);
     piece = piece_of(std::basic_string_view<Unit>(p, text_length));
     piece.ends_line = whole || line_length == available;
+    piece.unterminated = !whole && line_length == available;
     pos_ += sizeof(Unit) * line_length;
     return true;
 }
@@ -257,8 +266,9 @@ bool LineReader::decode_utf8_piece(LinePiece& piece)
     }
     while (units < kMaxPieceUnits && q < end_) {
         if (data[q] == '\n' || (data[q] == '\r' && (q + 1 == end_ || data[q + 1] != '\r'))) {
-            // a line feed, a carriage return before one, or a carriage return ending the line itself
-            q += data[q] == '\r' && q + 1 < end_ && data[q + 1] == '\n' ? 2 : 1;
+            // a line feed (with a carriage return behind it), a carriage return before a line feed,
+            // or a carriage return ending the line itself
+            q += q + 1 < end_ && is_line_end_pair(data[q], data[q + 1]) ? 2 : 1;
             line_ended = true;
             break;
         }
@@ -294,7 +304,8 @@ bool LineReader::decode_utf8_piece(LinePiece& piece)
         }
     }
     pos_ = q;
-    piece = {{}, std::u16string_view(decoded_, units), true, line_ended || q == end_};
+    const bool file_ends = q == end_ && pending_low_ == 0;
+    piece = {{}, std::u16string_view(decoded_, units), true, line_ended || q == end_, !line_ended && file_ends};
     return true;
 }
 

@@ -5,9 +5,10 @@
 // skipped.
 //
 // Line ends: a line feed; a carriage return right before a line feed is dropped first, as text
-// mode does. A carriage return followed by neither (or by the end of the file) ends a line by
-// itself, as older tools write them; one followed by another carriage return stays in the line,
-// so that lines ended by CR CR LF read as they always have.
+// mode does, and so is one right after a line feed (lines ended by LF CR). A carriage return
+// followed by neither (or by the end of the file) ends a line by itself, as older tools write
+// them; one followed by another carriage return stays in the line, so that lines ended by
+// CR CR LF read as they always have.
 //
 // A piece of a long line never ends inside a token (a run of units other than blank, tab, line
 // feed, vertical tab, form feed and carriage return): it ends before that token, which starts the
@@ -31,6 +32,8 @@ struct LinePiece {
     bool is_wide = false;
     // Whether the piece is the last of its line (false when the line goes on in the next piece).
     bool ends_line = true;
+    // Whether the file ends right after the piece without a line end: it stops inside this line.
+    bool unterminated = false;
 };
 
 class LineReader {
@@ -48,10 +51,10 @@ public:
     // Goes to the start of the file and past its byte-order mark. False when the stream cannot seek.
     bool start();
     // Goes to byte `begin` of the descriptor's file and reads up to byte `end` as if the file
-    // ended there (past a byte-order mark when begin is 0). Since a line feed always ends a piece
-    // and what follows a piece's end decides nothing before it, a part that begins at 0 or just
-    // after a line feed, and ends at the file's end or just after a line feed, gives the pieces
-    // the whole file gives there.
+    // ended there (past a byte-order mark when begin is 0). What follows a piece's end decides
+    // nothing before it, so a part that begins at 0 or just after a line end, and ends at the
+    // file's end or just after a line end, gives the pieces the whole file gives there, as long
+    // as the whole file, read from its start, ends a line at that place too.
     void start_part(uint64_t begin, uint64_t end);
     // Whether a read of the file failed (next() then returned false before the end).
     bool read_failed() const { return read_failed_; }

@@ -1,7 +1,7 @@
 // Fuzz target: the narrow text reader in parts on several threads against the one-pass reader.
 // The first input byte chooses the part size (1 to 64 bytes), the rest is the file. Whatever the
 // bytes, both give the same success, facet count, facets, pick colours and messages.
-#include "tests/model/text_read_outcome.h"
+#include "tests/model/read_outcome.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +16,7 @@ void check(bool holds)
         std::abort();
 }
 
-TextReadOutcome read(const std::string& path, const TextSplit* split)
+ReadOutcome read(const std::string& path, const TextSplit* split)
 {
     RecordingUi ui;
     ModelSet store;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -306,6 +307,37 @@ TEST_F(IgesWriter, FileThatCannotBeOpenedShowsItsMessage)
     place_model(store, one_facet());
     EXPECT_FALSE(store.write_iges(dir.wide_file("missing/out.igs"), u"out.igs", kWriteTime));
     EXPECT_EQ(ui.messages, std::vector<std::u16string>{kCannotWrite});
+}
+
+TEST_F(IgesWriter, ModelWithACoordinateThatIsNoNumberIsRefusedAndLeavesNoFile)
+{
+    const struct {
+        const char* what;
+        size_t facet_float; // in facet 5 of the cube, read from a binary file
+        float value;
+        bool written;
+    } cases[] = {
+        {"NaN in the first vertex", 0, NAN, false},
+        {"infinity in the second vertex", 7, INFINITY, false},
+        {"minus infinity in the third vertex", 14, -INFINITY, false},
+        {"NaN in the normal, which is not written", 3, NAN, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<float> cube = stl_fixtures::unit_cube_facets();
+        cube[5 * kFloatsPerFacet + c.facet_float] = c.value;
+        // a normal is the same behind each vertex of a binary file
+        if (c.facet_float == 3)
+            cube[5 * kFloatsPerFacet + 9] = cube[5 * kFloatsPerFacet + 15] = c.value;
+        store.clear();
+        ui = RecordingUi();
+        ASSERT_TRUE(store.add_file(dir.write("cube.stl", stl_fixtures::binary_stl_bytes(cube)))) << c.what;
+        std::remove(dir.file("cube.igs").c_str());
+        EXPECT_EQ(store.write_iges(dir.wide_file("cube.igs"), u"cube.igs", kWriteTime), c.written) << c.what;
+        EXPECT_EQ(file_bytes(dir.file("cube.igs")).has_value(), c.written) << c.what;
+        EXPECT_EQ(ui.messages, c.written ? std::vector<std::u16string>{} : std::vector{kCannotWrite}) << c.what;
+        // the STL writers write what the model holds
+        EXPECT_TRUE(store.write_stl_binary(dir.wide_file("cube-copy.stl"))) << c.what;
+    }
 }
 
 TEST_F(IgesWriter, PathOrNameThatCannotBeConvertedFails)

@@ -211,10 +211,12 @@ std::string encode_text(std::string_view text, Encoding encoding, LineEnd line_e
     std::string lines;
     lines.reserve(text.size() + text.size() / 16);
     for (char c : text) {
-        if (c == '\n' && line_end != LineEnd::lf)
+        if (c == '\n' && (line_end == LineEnd::crlf || line_end == LineEnd::cr))
             lines.push_back('\r');
         if (c != '\n' || line_end != LineEnd::cr)
             lines.push_back(c);
+        if (c == '\n' && line_end == LineEnd::lfcr)
+            lines.push_back('\r');
     }
     switch (encoding) {
     case Encoding::plain:

@@ -48,14 +48,15 @@ std::string binary_stl_head(uint32_t count);
 
 // How a text fixture is encoded on disk.
 enum class Encoding { plain, utf8_bom, utf16le_bom };
-enum class LineEnd { lf, crlf, cr };
+enum class LineEnd { lf, crlf, cr, lfcr };
 
 // The text of an ASCII STL file ("solid name", 7 lines per facet, "endsolid name"), lines ended by
 // "\n", numbers as "%e" prints them in the C locale.
 std::string text_stl(std::span<const float> facets, std::string_view name = "fixture");
 
 // Encodes a text whose lines end with "\n" (UTF-8 in, so that non-ASCII characters can be tested):
-// line ends become "\r\n" for LineEnd::crlf and "\r" for LineEnd::cr, then plain keeps the bytes,
+// line ends become "\r\n" for LineEnd::crlf, "\r" for LineEnd::cr and "\n\r" for LineEnd::lfcr,
+// then plain keeps the bytes,
 // utf8_bom puts EF BB BF in front, utf16le_bom converts to UTF-16LE with FF FE in front.
 std::string encode_text(std::string_view text, Encoding encoding, LineEnd line_end = LineEnd::lf);
 

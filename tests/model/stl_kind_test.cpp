@@ -7,7 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace stl_fixtures;
 
@@ -88,12 +96,74 @@ TEST_F(StlOpen, RefusesWithTheReadFailureMessage)
         EXPECT_EQ(store.model_count, 0);
         expect_store_invariants(store);
     }
-    ui.messages.clear();
-    EXPECT_FALSE(store.add_file(widen(dir.path())));
-    EXPECT_EQ(ui.messages.size(), 1u) << "a folder";
 }
 
-TEST_F(StlOpen, PathsThatDoNotConvertExactlyFailWithoutMessage)
+// Opens the named pipe for writing once `after` has passed and closes it again: a reader that
+// waits for a writer is then released, so that a test whose read would hang fails by its time.
+class PipeRelease {
+public:
+    PipeRelease(std::string path, std::chrono::milliseconds after)
+        : thread_([this, path = std::move(path), after] {
+              const auto until = std::chrono::steady_clock::now() + after;
+              while (!done_) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                  if (std::chrono::steady_clock::now() < until)
+                      continue;
+                  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0)
+                      ::close(fd);
+              }
+          })
+    {
+    }
+    ~PipeRelease()
+    {
+        done_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+TEST_F(StlOpen, WhatIsNoRegularFileIsRefusedAtOnce)
+{
+    const std::string pipe = dir.file("pipe.stl");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string socket_path = dir.file("socket.stl");
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+    socket_path.copy(address.sun_path, socket_path.size());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_TRUE(store.add_file(dir.write("cube.stl", binary_stl_bytes(unit_cube_facets()))));
+
+    const PipeRelease release(pipe, std::chrono::seconds(3));
+    const struct {
+        const char* what;
+        std::string path;
+    } cases[] = {
+        {"named pipe", pipe},
+        {"socket", socket_path},
+        {"device without end", "/dev/zero"},
+        {"folder", dir.path()},
+    };
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(store.add_file(widen(c.path))) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.what;
+        EXPECT_EQ(ui.messages, std::vector<std::u16string>{kReadFailedMessage}) << c.what;
+        EXPECT_EQ(store.model_count, 1) << c.what;
+        expect_store_invariants(store);
+    }
+    ::close(listener);
+}
+
+TEST_F(StlOpen, PathsThatDoNotConvertExactlyAreRefusedWithTheMessage)
 {
     const std::string bytes = binary_stl_bytes(unit_cube_facets());
     dir.write("a?.stl", bytes);
@@ -107,22 +177,22 @@ TEST_F(StlOpen, PathsThatDoNotConvertExactlyFailWithoutMessage)
     nul += u'\0';
     nul += u"x";
     EXPECT_FALSE(store.add_file(nul));
-
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.messages, std::vector<std::u16string>(2, kReadFailedMessage));
     EXPECT_EQ(store.model_count, 0);
 
-    // The narrow path with its terminator must fit 512 bytes: a 512-byte path is refused without
-    // message, a 511-byte one (missing here) goes on to the opening, which fails with the message.
+    // The narrow path with its terminator must fit 512 bytes: a 512-byte path is refused before
+    // any opening, a 511-byte one (missing here) when the opening fails.
     auto path_of_length = [&](size_t length) {
         std::string path = dir.path();
         while (path.size() < length)
             path += path.size() % 100 == 0 ? '/' : 'p';
         return widen(path);
     };
-    EXPECT_FALSE(store.add_file(path_of_length(512)));
-    EXPECT_TRUE(ui.messages.empty());
-    EXPECT_FALSE(store.add_file(path_of_length(511)));
-    EXPECT_EQ(ui.messages, std::vector<std::u16string>{kReadFailedMessage});
+    for (const size_t length : {512u, 511u}) {
+        ui.messages.clear();
+        EXPECT_FALSE(store.add_file(path_of_length(length)));
+        EXPECT_EQ(ui.messages, std::vector<std::u16string>{kReadFailedMessage}) << length;
+    }
     EXPECT_EQ(store.model_count, 0);
 }
 

@@ -130,7 +130,7 @@ TEST_F(BinaryReader, FileShorterThanItsCountFailsAtEveryLengthAndLeavesTheStore)
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(BinaryReader, CountsBeyondTheFileLimitOrTheStoreBoundAreRefusedSilently)
+TEST_F(BinaryReader, CountsBeyondTheFileLimitOrTheStoreBoundAreRefusedWithTheMessage)
 {
     ASSERT_TRUE(store.add_file(dir.write("cube.stl", binary_stl_bytes(unit_cube_facets()))));
     const struct {
@@ -146,8 +146,9 @@ TEST_F(BinaryReader, CountsBeyondTheFileLimitOrTheStoreBoundAreRefusedSilently)
         const std::u16string path = sparse_binary_stl(dir, "huge.stl", c.count);
         if (path.empty())
             GTEST_SKIP() << "no sparse files here";
+        ui.messages.clear();
         EXPECT_FALSE(store.add_file(path)) << c.what;
-        EXPECT_TRUE(ui.messages.empty()) << c.what;
+        EXPECT_EQ(ui.messages, std::vector<std::u16string>{u"STLファイルの読み込みに失敗しました。"}) << c.what;
         EXPECT_TRUE(ui.progress.empty()) << c.what;
         EXPECT_EQ(store.model_count, 1);
         EXPECT_EQ(store.vertices.capacity(), 18u * 12) << c.what;

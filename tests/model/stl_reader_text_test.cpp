@@ -16,7 +16,7 @@ using namespace stl_fixtures;
 namespace {
 
 constexpr Encoding kEncodings[] = {Encoding::plain, Encoding::utf8_bom, Encoding::utf16le_bom};
-constexpr LineEnd kLineEnds[] = {LineEnd::lf, LineEnd::crlf, LineEnd::cr};
+constexpr LineEnd kLineEnds[] = {LineEnd::lf, LineEnd::crlf, LineEnd::cr, LineEnd::lfcr};
 
 const char* name_of(Encoding encoding)
 {
@@ -25,8 +25,13 @@ const char* name_of(Encoding encoding)
 
 const char* name_of(LineEnd line_end)
 {
-    return line_end == LineEnd::lf ? "LF" : line_end == LineEnd::crlf ? "CR LF" : "CR";
+    return line_end == LineEnd::lf     ? "LF"
+           : line_end == LineEnd::crlf ? "CR LF"
+           : line_end == LineEnd::cr   ? "CR"
+                                       : "LF CR";
 }
+
+const std::u16string kReadFailedMessage = u"STLファイルの読み込みに失敗しました。";
 
 // A first line long enough for every file to pass the 100-byte minimum.
 const std::string kSolid = "solid " + std::string(100, 'n') + "\n";
@@ -70,7 +75,8 @@ protected:
         ui = RecordingUi();
         const bool loaded = store.add_file(dir.write("text.stl", encode_text(text, encoding, line_end)));
         expect_store_invariants(store);
-        EXPECT_TRUE(ui.messages.empty());
+        // every refusal is told, once
+        EXPECT_EQ(ui.messages, loaded ? std::vector<std::u16string>{} : std::vector{kReadFailedMessage});
         if (!loaded)
             return std::nullopt;
         EXPECT_EQ(store.model_file_kind[0], encoding == Encoding::plain      ? stl_text
@@ -129,8 +135,8 @@ TEST_F(TextReader, FacetCountIsEstimatedFromTheLines)
     for (const auto& c : cases) {
         for (Encoding encoding : kEncodings) {
             // CR CR LF, as text written through a text-mode stream twice: one carriage return
-            // stays in each line, which counts as before
-            for (const std::string line_end : {"\n", "\r\n", "\r\r\n"}) {
+            // stays in each line, which counts as before; LF CR is one line end as CR LF is
+            for (const std::string line_end : {"\n", "\r\n", "\r\r\n", "\n\r"}) {
                 const std::string text = with_line_ends(two + std::string(c.extra_blank_lines, '\n'), line_end);
                 const auto facets = read(text, encoding);
                 EXPECT_EQ(facets.has_value(), c.loads)
@@ -168,6 +174,15 @@ TEST_F(TextReader, LinePatternsAndNumberTexts)
          {{1, 2, 3, 4, 5, 6}}},
         {"trailing characters", facet_text("1.5abc 1,5 2e1x", "-.5 0x1p3 +2"), {{1.5f, 1, 20, -0.5f, 8, 2}}},
         {"infinity and NaN", facet_text("inf -INFINITY 0", "0 0 0"), {{INFINITY, -INFINITY, 0, 0, 0, 0}}},
+        // a coordinate is wholly a number; a normal keeps its leading one, as old exporters need
+        {"decimal commas in a vertex", facet_text("0 0 1", "0,5 0,5 0,5"), std::nullopt},
+        {"decimal comma in the last coordinate of the last vertex", facet_text("0 0 1", "0 0 0", "1 0 0", "0 1 0,5"),
+         std::nullopt},
+        {"letters after a coordinate", facet_text("0 0 1", "4 5 6abc"), std::nullopt},
+        {"normal of an old exporter", facet_text("-1.#IND00e+000 -1.#IND00e+000 1.#QNAN0e+000", "4 5 6"),
+         {{-1, -1, 1, 4, 5, 6}}},
+        {"decimal commas in the normal", facet_text("0,5 0,5 1,5", "4 5 6"), {{0, 0, 1, 4, 5, 6}}},
+        {"NUL right after a coordinate", facet_text("0 0 1", std::string("4 5 6\0,5", 9)), {{0, 0, 1, 4, 5, 6}}},
         {"subnormal of from_chars is checked", facet_text("0 -0 1e-37", "0.0 0e5 -0.000"), {{0, -0.0f, 1e-37f, 0, 0, -0.0f}}},
         {"capital keyword", facet_text("1 2 3").replace(1, 5, "FACET"), std::nullopt},
         {"capital first letter", facet_text("1 2 3").replace(17, 6, "Vertex"), std::nullopt},
@@ -235,7 +250,7 @@ TEST_F(TextReader, NoFacetButOtherLinesIsRefusedWithTheMessage)
             EXPECT_TRUE(ui.messages.empty());
         } else {
             EXPECT_EQ(store.model_count, 0);
-            EXPECT_EQ(ui.messages, std::vector<std::u16string>{u"STLファイルの読み込みに失敗しました。"});
+            EXPECT_EQ(ui.messages, std::vector{kReadFailedMessage});
         }
     }
 }
@@ -250,22 +265,78 @@ TEST_F(TextReader, EndOfFileWhereALineIsExpectedFails)
     }
 }
 
-TEST_F(TextReader, EveryTruncationOfAFileReadsCleanly)
+// A text file of the facets with the shortest number texts ("0", "-1").
+std::string short_text_stl(const std::vector<float>& facets)
 {
-    const std::string text = kSolid + facet_text("1 2 3") + facet_text("4 5 6") + "endsolid\n";
-    const auto whole = read(text, Encoding::plain);
-    ASSERT_TRUE(whole);
-    for (Encoding encoding : kEncodings) {
-        const std::string bytes = encode_text(text, encoding, LineEnd::crlf);
-        for (size_t length = 0; length < bytes.size(); ++length) {
+    auto numbers = [&](size_t at) {
+        std::string text;
+        for (size_t i = at; i < at + 3; ++i) {
+            char number[32];
+            text += std::string(i == at ? "" : " ") +
+                    std::string(number, std::to_chars(number, number + sizeof number, facets[i]).ptr);
+        }
+        return text;
+    };
+    std::string text = "solid short\n";
+    for (size_t f = 0; f < facet_count(facets); ++f)
+        text += facet_text(numbers(18 * f + 3), numbers(18 * f), numbers(18 * f + 6), numbers(18 * f + 12));
+    return text + "endsolid short\n";
+}
+
+TEST_F(TextReader, WhatFollowsTheLastFacetIsAnyTextButAFacetsLine)
+{
+    const struct {
+        const char* after;
+        bool loads;
+    } cases[] = {
+        {"endsolid name\n", true},
+        {"endsolid", true},
+        {"anything else\n", true},
+        {"FACET normal 0 0 1\n", true},
+        {"fac\n", true},
+        {"end", true}, // may be left of "endsolid"
+        {"  facet normal 0 0 1\n", false},
+        {"outer loop\n", false},
+        {"\t vertex 1 2 3", false},
+        {"endloop\n", false},
+        {"endfacet", false},
+        {" fac", false}, // the file stops inside the keyword
+        {"endf", false},
+        {"ve", false},
+    };
+    for (const auto& c : cases) {
+        for (Encoding encoding : kEncodings) {
+            for (LineEnd line_end : kLineEnds) {
+                SCOPED_TRACE(testing::Message() << testing::PrintToString(c.after) << ", " << name_of(encoding) << ", "
+                                                << name_of(line_end));
+                const auto facets = read(kSolid + facet_text("0 0 1") + c.after, encoding, line_end);
+                EXPECT_EQ(facets.has_value(), c.loads);
+            }
+        }
+    }
+}
+
+TEST_F(TextReader, AFileCutAnywhereIsRefusedOrGivesEveryFacet)
+{
+    const std::string cube = short_text_stl(unit_cube_facets());
+    const struct {
+        Encoding encoding;
+        LineEnd line_end;
+    } files[] = {{Encoding::plain, LineEnd::lf}, {Encoding::plain, LineEnd::crlf}, {Encoding::utf8_bom, LineEnd::lf},
+                 {Encoding::utf16le_bom, LineEnd::lf}};
+    for (const auto& [encoding, line_end] : files) {
+        const std::string bytes = encode_text(cube, encoding, line_end);
+        for (size_t length = 100; length < bytes.size(); ++length) {
+            SCOPED_TRACE(testing::Message() << name_of(encoding) << ", " << name_of(line_end) << ", cut at " << length);
             store.clear();
-            store.add_file(dir.write("cut.stl", bytes.substr(0, length)));
+            ui = RecordingUi();
+            const bool loaded = store.add_file(dir.write("cut.stl", bytes.substr(0, length)));
             expect_store_invariants(store);
-            // The line estimate may promise fewer facets than a cut file starts with; what loads
-            // is always the start of the whole model.
-            if (store.model_count == 1) {
-                EXPECT_TRUE(same_floats(store.vertices, std::span(*whole).first(store.vertices.size())))
-                    << name_of(encoding) << " " << length;
+            if (loaded) {
+                EXPECT_EQ(store.model_facet_count[0], 12);
+                EXPECT_TRUE(ui.messages.empty());
+            } else {
+                EXPECT_EQ(ui.messages, std::vector{kReadFailedMessage});
             }
         }
     }

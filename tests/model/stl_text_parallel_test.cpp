@@ -2,7 +2,7 @@
 // the same success, the same facets, pick colours and count, the same progress positions and
 // messages, wherever the parts are split.
 #include "tests/model/stl_fixtures.h"
-#include "tests/model/text_read_outcome.h"
+#include "tests/model/read_outcome.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 using namespace stl_fixtures;
 
 // How gtest prints an outcome that differs.
-void PrintTo(const TextReadOutcome& outcome, std::ostream* out)
+void PrintTo(const ReadOutcome& outcome, std::ostream* out)
 {
     *out << (outcome.read ? "read " : "refused ") << outcome.facet_count << " facets, " << outcome.progress.size()
          << " progress windows";
@@ -22,7 +22,7 @@ void PrintTo(const TextReadOutcome& outcome, std::ostream* out)
 
 namespace {
 
-using Outcome = TextReadOutcome;
+using Outcome = ReadOutcome;
 
 class ParallelTextReader : public testing::Test {
 protected:
@@ -86,6 +86,11 @@ TEST_F(ParallelTextReader, SameOutcomeAsOnePassForEverySplit)
         {"CR LF", encode_text(solid + facets(9) + end, Encoding::plain, LineEnd::crlf), true},
         {"lone CR: no line feed at all", encode_text(solid + facets(9) + end, Encoding::plain, LineEnd::cr), true},
         {"lone CR and LF mixed", replaced(solid + facets(9) + end, "loop\n", "loop\r"), true},
+        {"LF CR", encode_text(solid + facets(9) + end, Encoding::plain, LineEnd::lfcr), true},
+        {"LF CR and CR LF mixed, a blank line of each",
+         solid + replaced(facets(2), "vertex 4 5 6\n", "vertex 4 5 6\n\r\n\r") + replaced(facets(1), "\n", "\r\n") +
+             facets(6) + end,
+         true},
         {"CR CR LF", replaced(solid + facets(9) + end, "\n", "\r\r\n"), true},
         // two changed facets of nine: at most six more pieces keep the count at nine facets
         {"CR after a line feed at a part's end", two_of_nine("endfacet\n", "endfacet\n\r"), true},
@@ -127,14 +132,35 @@ TEST_F(ParallelTextReader, SameOutcomeAsOnePassForEverySplit)
 TEST_F(ParallelTextReader, PartBordersAfterEveryLineFeed)
 {
     // Each part size puts borders after other line feeds; together they take every one of them,
-    // including those inside CR LF, CR CR LF and blank-line runs.
-    const std::string text = "solid x\r\n" + replaced(facets(3), "outer loop\n", "outer loop\r\r\n\n") + "endsolid\r";
-    write(text);
-    const Outcome one_pass = read(nullptr);
-    ASSERT_TRUE(one_pass.read);
-    for (uint64_t part_bytes = 1; part_bytes <= text.size(); ++part_bytes) {
-        const TextSplit split{part_bytes, 4096};
-        EXPECT_EQ(read(&split), one_pass) << "parts of " << part_bytes << " bytes";
+    // including those inside CR LF, LF CR, CR CR LF and blank-line runs, and runs of alternating
+    // carriage returns and line feeds, whose line ends depend on where the run begins.
+    const std::string texts[] = {
+        "solid x\r\n" + replaced(facets(3), "outer loop\n", "outer loop\r\r\n\n") + "endsolid\r",
+        "solid x\n\r" + replaced(facets(3), "\n", "\n\r") + "endsolid\n\r",
+        // 7 n + 6 pieces: one more from a border in the wrong place, and the read fails
+        "solid x\n\n" + replaced(facets(1), "endloop\n", "endloop\n\r\n\r") +
+            replaced(facets(1), "outer loop\n", "outer loop\r\n\r\n") + facets(1) + "endsolid\n\r\r",
+        "solid x\n\r\n" + replaced(facets(1), "endfacet\n", "endfacet\n\r\n\r\n") + facets(2) + "endsolid\r\n\r",
+    };
+    for (const std::string& text : texts) {
+        write(text);
+        const Outcome one_pass = read(nullptr);
+        ASSERT_TRUE(one_pass.read) << testing::PrintToString(text);
+        for (uint64_t part_bytes = 1; part_bytes <= text.size(); ++part_bytes) {
+            const TextSplit split{part_bytes, 4096};
+            EXPECT_EQ(read(&split), one_pass) << testing::PrintToString(text) << ", parts of " << part_bytes << " bytes";
+        }
+    }
+}
+
+TEST_F(ParallelTextReader, EveryCutOfAFileGivesTheOnePassOutcome)
+{
+    const std::string text = "solid cut\n" + facets(3) + "endsolid cut\n";
+    for (size_t length = 1; length < text.size(); ++length) {
+        write(text.substr(0, length));
+        const Outcome one_pass = read(nullptr);
+        for (const TextSplit& split : {TextSplit{1, 4096}, TextSplit{40, 4096}})
+            EXPECT_EQ(read(&split), one_pass) << "cut at " << length << ", parts of " << split.part_bytes << " bytes";
     }
 }
 

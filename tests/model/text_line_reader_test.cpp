@@ -25,20 +25,26 @@ std::string first_difference(const std::vector<std::u16string>& got, const std::
 bool is_token_space(char16_t unit) { return unit == u' ' || (unit >= u'\t' && unit <= u'\r'); }
 
 // The pieces a 256-unit line buffer gives for a whole text already in units (bytes, or UTF-16
-// units). Line ends first become line feeds: a carriage return before a line feed is dropped, one
-// before another carriage return stays, any other ends the line. Then pieces of at most 255 units
-// end after a line feed, or where the 255 units end, moved back before a token they would split;
-// each piece without its line feed.
+// units). Line ends first become line feeds, from left to right: a carriage return and a line
+// feed, or a line feed and a carriage return, become one; a carriage return before another
+// carriage return stays; any other ends the line. Then pieces of at most 255 units end after a
+// line feed, or where the 255 units end, moved back before a token they would split; each piece
+// without its line feed.
 template <class Unit>
 std::vector<std::basic_string<Unit>> reference_pieces(const std::basic_string<Unit>& text)
 {
     std::basic_string<Unit> units;
     for (size_t i = 0; i < text.size(); ++i) {
-        const bool followed = i + 1 < text.size();
-        if (text[i] != Unit('\r') || (followed && text[i + 1] == Unit('\r')))
+        const Unit next = i + 1 < text.size() ? text[i + 1] : Unit(0);
+        if (text[i] == Unit('\r') && next == Unit('\r')) {
             units += text[i];
-        else if (!(followed && text[i + 1] == Unit('\n')))
+        } else if (text[i] == Unit('\r') || text[i] == Unit('\n')) {
             units += Unit('\n');
+            if (next != text[i] && (next == Unit('\r') || next == Unit('\n')))
+                ++i;
+        } else {
+            units += text[i];
+        }
     }
     std::vector<std::basic_string<Unit>> pieces;
     size_t start = 0;
@@ -86,7 +92,7 @@ std::u16string decoded(std::string_view utf8)
 }
 
 // Random lines of 0 to 600 characters, and ASCII lines of 253 to 257 characters: ASCII, blanks, lone carriage returns, NUL, 2-, 3- and
-// 4-byte characters, broken UTF-8, ended by LF, CR LF or nothing.
+// 4-byte characters, broken UTF-8, ended by LF, CR LF, LF CR or nothing.
 std::string random_text(std::mt19937& random)
 {
     const char* pieces[] = {"a", "b", " ", "\t", "\r", "1.5", std::string_view("\0", 1).data(), "\u00E9",
@@ -97,7 +103,7 @@ std::string random_text(std::mt19937& random)
         const int length = std::uniform_int_distribution<int>(0, 600)(random);
         if (length % 3 == 0) { // ASCII lines around the 255-unit boundary
             text += std::string(253 + length % 5, 'x');
-            text += length % 2 ? "\n" : "\r\n";
+            text += length % 2 ? "\n" : length % 4 ? "\r\n" : "\n\r";
             continue;
         }
         for (int i = 0; i < length; ++i) {
@@ -105,7 +111,7 @@ std::string random_text(std::mt19937& random)
             text += which == 6 ? std::string(1, '\0') : std::string(pieces[which]);
         }
         const int end = std::uniform_int_distribution<int>(0, 9)(random);
-        text += end < 6 ? "\n" : end < 9 ? "\r\n" : "";
+        text += end < 5 ? "\n" : end < 7 ? "\r\n" : end < 9 ? "\n\r" : "";
     }
     return text;
 }

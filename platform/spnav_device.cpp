@@ -3,6 +3,8 @@
 //
 // The library writes to the daemon with write(): a daemon gone between two calls would raise
 // SIGPIPE and end the program, so every call that may write holds SIGPIPE back and drops it.
+// Before each request the library empties the socket by reading until nothing is readable; a
+// socket whose daemon has gone stays readable for ever, so no request is made of a gone daemon.
 #include "platform/space_mouse.h"
 
 #include <spnav.h>
@@ -11,6 +13,7 @@
 #include <csignal>
 #include <ctime>
 #include <optional>
+#include <vector>
 
 #include <pthread.h>
 #include <sys/socket.h>
@@ -73,8 +76,10 @@ public:
         if (!name_.empty()) {
             spnav_client_name(name_.c_str());
         }
-        spnav_evmask(SPNAV_EVMASK_DEFAULT);
-        refresh_keys();
+        // A daemon that went away meanwhile leaves the program as without one.
+        if (!ask_daemon([] { spnav_evmask(SPNAV_EVMASK_DEFAULT); }) || !refresh_keys()) {
+            return false;
+        }
         // A device already attached announces no change: its keys are looked at once now.
         if (on_device_change) {
             on_device_change();
@@ -100,14 +105,11 @@ public:
             return Pending::closed;
         }
         const SigpipeHeld held;
-        const int socket = spnav_fd();
-        if (socket == -1 || peer_gone(socket)) {
-            disconnect();
-            return Pending::closed;
-        }
         std::optional<SpaceMouseSample> motion;
-        spnav_event event{};
-        while (open_ && spnav_poll_event(&event) != 0) {
+        for (const spnav_event& event : take_waiting_events()) {
+            if (!open_) {
+                break;
+            }
             if (event.type == SPNAV_EVENT_MOTION) {
                 motion = sample_from_motion({event.motion.x, event.motion.y, event.motion.z, event.motion.rx,
                                              event.motion.ry, event.motion.rz},
@@ -117,22 +119,57 @@ public:
             report_motion(motion);
             if (event.type == SPNAV_EVENT_BUTTON) {
                 report_button(event.button.bnum + 1, event.button.press != 0);
-            } else if (event.type == SPNAV_EVENT_DEV) {
-                refresh_keys();
-                if (on_device_change) {
-                    on_device_change();
-                }
+            } else if (event.type == SPNAV_EVENT_DEV && refresh_keys() && on_device_change) {
+                on_device_change();
             }
         }
         report_motion(motion);
-        return Pending::handled;
+        if (open_ && daemon_gone()) {
+            disconnect();
+        }
+        return open_ ? Pending::handled : Pending::closed;
     }
 
 private:
-    void refresh_keys()
+    // Every event that has arrived, read before any request: the library throws away what is
+    // still unread when it makes one, and a closed connection shows only behind the last event.
+    static std::vector<spnav_event> take_waiting_events()
     {
-        const int count = spnav_dev_buttons();
+        std::vector<spnav_event> events;
+        spnav_event event{};
+        while (spnav_poll_event(&event) != 0) {
+            events.push_back(event);
+        }
+        return events;
+    }
+
+    static bool daemon_gone()
+    {
+        const int socket = spnav_fd();
+        return socket == -1 || peer_gone(socket);
+    }
+
+    // Makes a request of the daemon through `request`, unless the daemon has gone. False when it
+    // has gone: the device is then disconnected.
+    template <typename Request>
+    bool ask_daemon(Request request)
+    {
+        if (daemon_gone()) {
+            disconnect();
+            return false;
+        }
+        request();
+        return true;
+    }
+
+    bool refresh_keys()
+    {
+        int count = 0;
+        if (!ask_daemon([&count] { count = spnav_dev_buttons(); })) {
+            return false;
+        }
         keyboard_.set_keys(count > 0 ? count : 0, config_.key_labels);
+        return true;
     }
 
     void report_motion(std::optional<SpaceMouseSample>& motion)

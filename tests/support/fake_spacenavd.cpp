@@ -111,6 +111,11 @@ void FakeSpacenavd::serve()
             }
             const int granted = kRequestTag | kChangeProtocol | 1;
             write_all(client, &granted, sizeof granted);
+            if (hang_up_after_greeting_) {
+                close(client);
+                client = -1;
+                continue;
+            }
             client_fd_ = client;
             continue;
         }

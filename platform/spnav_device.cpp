@@ -11,12 +11,18 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <optional>
+#include <thread>
 #include <vector>
 
+#include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +61,62 @@ bool peer_gone(int fd)
     }
     return got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
 }
+
+// Watches the daemon's socket while the library makes a request, for the daemon may hang up just
+// after it was found there. On a hang-up a thread puts a timer descriptor that is never armed in
+// place of the socket, under the same number so that nothing else can take it: it is never
+// readable and refuses reads and writes at once, so the library's emptying loop ends and its
+// request fails within the library's own time limit.
+class HangUpWatch {
+public:
+    explicit HangUpWatch(int socket) : socket_(socket), stop_(eventfd(0, EFD_CLOEXEC))
+    {
+        if (stop_ >= 0) {
+            thread_ = std::thread([this] { watch(); });
+        }
+    }
+    ~HangUpWatch()
+    {
+        static_cast<void>(finish());
+        if (stop_ >= 0) {
+            close(stop_);
+        }
+    }
+    HangUpWatch(const HangUpWatch&) = delete;
+    HangUpWatch& operator=(const HangUpWatch&) = delete;
+
+    // Ends the watch. True when the daemon hung up: the socket has then been replaced.
+    bool finish()
+    {
+        if (thread_.joinable()) {
+            const uint64_t stop = 1;
+            static_cast<void>(write(stop_, &stop, sizeof stop));
+            thread_.join();
+        }
+        return hung_up_;
+    }
+
+private:
+    void watch()
+    {
+        pollfd watched[2] = {{stop_, POLLIN, 0}, {socket_, POLLRDHUP, 0}};
+        while (poll(watched, 2, -1) == -1 && errno == EINTR) {
+        }
+        if ((watched[1].revents & (POLLRDHUP | POLLHUP | POLLERR)) == 0) {
+            return;
+        }
+        const int quiet = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (quiet >= 0) {
+            hung_up_ = dup2(quiet, socket_) == socket_;
+            close(quiet);
+        }
+    }
+
+    int socket_;
+    int stop_;
+    bool hung_up_ = false;
+    std::thread thread_;
+};
 
 class SpnavDevice : public SpaceMouseDevice {
 public:
@@ -150,7 +212,7 @@ private:
     }
 
     // Makes a request of the daemon through `request`, unless the daemon has gone. False when it
-    // has gone: the device is then disconnected.
+    // has gone, before or during the request: the device is then disconnected.
     template <typename Request>
     bool ask_daemon(Request request)
     {
@@ -158,7 +220,12 @@ private:
             disconnect();
             return false;
         }
+        HangUpWatch watch(spnav_fd());
         request();
+        if (watch.finish()) {
+            disconnect();
+            return false;
+        }
         return true;
     }
 

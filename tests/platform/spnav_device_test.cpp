@@ -239,16 +239,22 @@ TEST_F(SpnavDevice, ADaemonAnnouncingADeviceChangeAndGoingAwayIsLetGo)
 
 TEST_F(SpnavDevice, ADaemonDyingAfterTheGreetingLeavesTheProgramWithoutKeys)
 {
-    const auto outcome = finished_in_child(kHangLimit, [this] {
-        FakeSpacenavd daemon(socket_path("greets-and-dies"), 4);
-        daemon.hang_up_after_greeting();
-        start(daemon.socket_path());
-        const bool connected = device->connect();
-        return std::string(connected ? "connected" : "not connected") + ", " + std::to_string(reports.device_changes) +
-               " changes, " + describe(device->process_pending(), *device);
-    });
-    ASSERT_TRUE(outcome.has_value()) << "connecting hung";
-    EXPECT_EQ(*outcome, "not connected, 0 changes, closed, 0 keys, fd -1");
+    // An event waiting before the hang-up hides it from a look at the socket: the daemon seems
+    // there until the library's own request finds it gone.
+    for (const bool motion_first : {false, true}) {
+        SCOPED_TRACE(motion_first ? "a motion before the hang-up" : "nothing before the hang-up");
+        const auto outcome = finished_in_child(kHangLimit, [this, motion_first] {
+            FakeSpacenavd daemon(socket_path("greets-and-dies"), 4);
+            daemon.hang_up_after_greeting(motion_first);
+            start(daemon.socket_path());
+            const bool connected = device->connect();
+            return std::string(connected ? "connected" : "not connected") + ", " +
+                   std::to_string(reports.device_changes) + " changes, " +
+                   describe(device->process_pending(), *device);
+        });
+        ASSERT_TRUE(outcome.has_value()) << "connecting hung";
+        EXPECT_EQ(*outcome, "not connected, 0 changes, closed, 0 keys, fd -1");
+    }
 }
 
 TEST_F(SpnavDevice, WithoutADaemonThereIsNoDeviceAndNoEvent)

@@ -65,8 +65,8 @@ public:
 
     // Names the program to the daemon once connected (the daemon's per-client settings).
     virtual void load_preferences(const std::string& name) = 0;
-    // Connects to the daemon when one runs; true then. Without one nothing happens and false is
-    // returned, which is no failure of the program.
+    // Connects to the daemon when one runs; true then. Without one, or when it goes away while the
+    // device connects, nothing happens and false is returned, which is no failure of the program.
     virtual bool connect() = 0;
     virtual void disconnect() = 0;
     // The socket to watch for readability; -1 while not connected.

@@ -111,6 +111,15 @@ void FakeSpacenavd::serve()
             }
             const int granted = kRequestTag | kChangeProtocol | 1;
             write_all(client, &granted, sizeof granted);
+            if (hang_up_after_greeting_) {
+                if (motion_before_hang_up_) {
+                    const int motion[8] = {kEventMotion, 1, 2, 3, 0, 0, 0, 16};
+                    write_all(client, motion, sizeof motion);
+                }
+                close(client);
+                client = -1;
+                continue;
+            }
             client_fd_ = client;
             continue;
         }

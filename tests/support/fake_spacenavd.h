@@ -37,6 +37,13 @@ public:
     void close_client();
     // From now on the daemon hangs up on every client as soon as it connects, answering nothing.
     void hang_up_at_once() { hang_up_ = true; }
+    // From now on the daemon grants each client its protocol and then hangs up on it; with
+    // `motion_first`, a motion event comes between the two.
+    void hang_up_after_greeting(bool motion_first)
+    {
+        motion_before_hang_up_ = motion_first;
+        hang_up_after_greeting_ = true;
+    }
 
 private:
     void serve();
@@ -50,6 +57,8 @@ private:
     std::atomic<int> client_fd_{-1};
     std::atomic<bool> asked_buttons_{false};
     std::atomic<bool> hang_up_{false};
+    std::atomic<bool> hang_up_after_greeting_{false};
+    std::atomic<bool> motion_before_hang_up_{false};
     std::mutex mutex_;
     std::string name_;
     std::thread thread_;

@@ -91,9 +91,8 @@ bool CZemriApp::InitInstance(const QStringList& arguments)
     view_window_ = new ViewWindow(view_.get());
     view_tip_ = new ViewTip(frame_.get());
     QWidget* container = QWidget::createWindowContainer(view_window_, frame_.get());
-    container->setFocusPolicy(Qt::StrongFocus);
     container->setAcceptDrops(true);
-    frame_->set_view_window(container);
+    frame_->set_view_window(container, view_window_);
     view_actions_ = std::make_unique<ViewActionsOnView>(*view_, [this] { invalidate(); });
     frame_->view = view_.get();
     frame_->model_set = &view_->model_set;

@@ -231,29 +231,41 @@ TEST_F(KeyboardAndTips, AListOfTheOutputPaneTakesTheKeysOnlyFromAClickThatActsOn
     EXPECT_EQ(list->currentRow(), -1);
 }
 
-TEST_F(KeyboardAndTips, AQuickClickRightAfterARibbonCommandShowsTheFileNameTip)
+// A ribbon command, then a quick click on the cube's top face, and the tip that click shows.
+struct TipCase {
+    const char* name;
+    const char* tab;
+    int32_t command;
+    bool (*acted)(const CZemriView&);
+    bool (*picked)(const CZemriView&);
+    const char* text;
+};
+
+const TipCase kTipCases[] = {
+    {"FileName", "外形表示", ID_VIEW_BOUNDING_ALL, [](const CZemriView& v) { return v.display.bounding_mode == 1; },
+     [](const CZemriView& v) { return v.model_set.selected_model == 0; }, "model0.stl"},
+    // The top face stands square to Z.
+    {"DraftAngle", "勾配", ID_DRAFT_Z, [](const CZemriView& v) { return v.draft.draft_axis == 3; },
+     [](const CZemriView& v) { return v.model_set.draft_pick_model == 0; }, "90.00°"},
+};
+
+class QuickClickTips : public KeyboardAndTips, public ::testing::WithParamInterface<TipCase> {};
+
+TEST_P(QuickClickTips, RightAfterARibbonCommandShowTheirTipOnTheScreen)
 {
+    const TipCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(start_with_cube());
-    ASSERT_NO_FATAL_FAILURE(click_tab("外形表示"));
-    ASSERT_NO_FATAL_FAILURE(click_button(ID_VIEW_BOUNDING_ALL, [&] { return view().display.bounding_mode == 1; }));
+    ASSERT_NO_FATAL_FAILURE(click_tab(c.tab));
+    ASSERT_NO_FATAL_FAILURE(click_button(c.command, [&] { return c.acted(view()); }));
 
     QLabel* tip = tip_after_quick_click_on_top();
-    EXPECT_EQ(view().model_set.selected_model, 0);
+    EXPECT_TRUE(c.picked(view()));
     ASSERT_NE(tip, nullptr) << "no tip is shown";
-    EXPECT_EQ(tip->text(), QStringLiteral("model0.stl"));
+    EXPECT_EQ(tip->text(), QString::fromUtf8(c.text));
 }
 
-TEST_F(KeyboardAndTips, AQuickClickInDraftModeShowsTheAngleTip)
-{
-    ASSERT_NO_FATAL_FAILURE(start_with_cube());
-    ASSERT_NO_FATAL_FAILURE(click_tab("勾配"));
-    ASSERT_NO_FATAL_FAILURE(click_button(ID_DRAFT_Z, [&] { return view().draft.draft_axis == 3; }));
-
-    QLabel* tip = tip_after_quick_click_on_top();
-    EXPECT_EQ(view().model_set.draft_pick_model, 0);
-    ASSERT_NE(tip, nullptr) << "no tip is shown";
-    EXPECT_EQ(tip->text(), QStringLiteral("90.00°")) << "the top face stands square to Z";
-}
+INSTANTIATE_TEST_SUITE_P(Picks, QuickClickTips, ::testing::ValuesIn(kTipCases),
+                         [](const ::testing::TestParamInfo<TipCase>& info) { return std::string(info.param.name); });
 
 TEST_F(KeyboardAndTips, ThePositionBoxTakesTypedTextUntilEnterOrEscThenTheViewHasTheKeys)
 {

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QStatusBar>
@@ -147,6 +148,7 @@ void CMainFrame::create_ribbon()
     ribbon_bar = new RibbonBar(this);
     setMenuWidget(ribbon_bar);
     connect(ribbon_bar, &RibbonBar::command, this, [this](int id) { run_command(id); });
+    connect(ribbon_bar, &RibbonBar::keyboard_done, this, &CMainFrame::give_view_the_keyboard);
 }
 
 void CMainFrame::create_status_bar()
@@ -176,12 +178,42 @@ void CMainFrame::create_view_placeholder()
     setCentralWidget(placeholder);
 }
 
-void CMainFrame::set_view_window(QWidget* view_window)
+void CMainFrame::set_view_window(QWidget* container, QWindow* view_window)
 {
-    if (view_window == nullptr)
+    if (container == nullptr)
         return;
-    setCentralWidget(view_window);
-    setFocusProxy(view_window);
+    setCentralWidget(container);
+    setFocusProxy(container);
+    // The one widget of the frame that takes the keyboard when the frame is activated.
+    container->setFocusPolicy(Qt::StrongFocus);
+    container->setFocus();
+    view_window_ = view_window;
+}
+
+bool CMainFrame::view_has_the_keyboard() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus == nullptr || focus == centralWidget();
+}
+
+void CMainFrame::give_view_the_keyboard()
+{
+    if (view_has_the_keyboard())
+        return;
+    if (QWidget* focus = QApplication::focusWidget(); focus->window() == this)
+        focus->clearFocus();
+}
+
+void CMainFrame::keyPressEvent(QKeyEvent* event)
+{
+    // The keyboard's focus window may be the frame's own after a click on one of its widgets that
+    // take no keyboard (the window manager or Qt activates the frame's window at every click):
+    // its keys still belong to the view.
+    if (view_window_ != nullptr && view_has_the_keyboard()) {
+        QCoreApplication::sendEvent(view_window_, event);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void CMainFrame::set_file_dialogs(FileDialogProvider* dialogs)
@@ -225,6 +257,7 @@ void CMainFrame::run_command(int32_t id)
         return;
     run_guarded(ui_services_, entry->name, [&] { (this->*(entry->handler))(); });
     update_command_ui();
+    give_view_the_keyboard();
 }
 
 bool CMainFrame::has_command_handler(int32_t id) { return find_handler(id) != nullptr; }

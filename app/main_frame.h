@@ -9,6 +9,8 @@
 #include "app/save_name.h"
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QWindow>
 
 #include <cstdint>
 #include <functional>
@@ -41,8 +43,13 @@ public:
     explicit CMainFrame(QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    // Puts the view's window into the middle of the frame.
-    void set_view_window(QWidget* view_window);
+    // Puts the view's window, in its container, into the middle of the frame. The view has the
+    // keyboard whenever no other widget of the frame took it by a click (the section position
+    // box, a list of the output pane), and takes it back from them after every ribbon command,
+    // click on a ribbon tab, and Enter or Esc in the position box.
+    void set_view_window(QWidget* container, QWindow* view_window);
+    // The widget of the frame that holds the keyboard lets it go to the view.
+    void give_view_the_keyboard();
     // Replaces the file dialogs (tests answer them); nullptr restores Qt's own.
     void set_file_dialogs(FileDialogProvider* dialogs);
     FileDialogProvider& file_dialogs();
@@ -165,6 +172,7 @@ public slots:
     void OnSettingMouseWheelB();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -188,6 +196,9 @@ private:
     // switches the output pane's tab, stores a mouse direction and has the view rebuild and redraw.
     void run_mode_command(int32_t id);
 
+    // No widget of the frame but the view's container holds the keyboard.
+    bool view_has_the_keyboard() const;
+
     void read_3d_mouse();
     void stop_watching_3d_mouse();
 
@@ -198,4 +209,5 @@ private:
     std::function<CommandSettings()> command_settings_source_;
     std::function<void()> about_handler_;
     QMetaObject::Connection idle_connection_;
+    QPointer<QWindow> view_window_;
 };

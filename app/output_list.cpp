@@ -11,6 +11,9 @@ COutputList::COutputList(OutputListRole role, QWidget* parent) : QListWidget(par
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTextElideMode(Qt::ElideNone);
     setWordWrap(false);
+    // The list takes the keyboard only from a click that acts on it (below), never from the
+    // activation of the main window, which hands the keyboard to the view.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void COutputList::select_row(int row)
@@ -40,6 +43,7 @@ void COutputList::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    setFocus(Qt::MouseFocusReason);
     QListWidget::mousePressEvent(event);
 }
 

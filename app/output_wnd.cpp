@@ -7,6 +7,7 @@
 #include "model/model_set.h"
 #include "platform/ui_services.h"
 
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -48,6 +49,7 @@ void COutputWnd::create_lists()
     tabs->setTabPosition(QTabWidget::South);
     tabs->setDocumentMode(true);
     tabs->setTabsClosable(false);
+    tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
     tabs->setStyleSheet(QStringLiteral("QTabBar::tab { background: %1; padding: 3px 10px; }"
                                        "QTabBar::tab:selected { background: %2; }")
                             .arg(colour_text(kTabColour), colour_text(kActiveTabColour)));

@@ -7,11 +7,13 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -44,6 +46,8 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent), tabs_(new QTabWidget(th
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tabs_);
     tabs_->setDocumentMode(true);
+    tabs_->tabBar()->setFocusPolicy(Qt::NoFocus);
+    connect(tabs_, &QTabWidget::tabBarClicked, this, &RibbonBar::keyboard_done);
     create_corner_buttons();
     create_categories();
     create_key_tips();
@@ -67,6 +71,7 @@ void RibbonBar::create_corner_buttons()
     application_button_->setPopupMode(QToolButton::InstantPopup);
     application_button_->setMenu(menu);
     application_button_->setAutoRaise(true);
+    application_button_->setFocusPolicy(Qt::NoFocus);
     tabs_->setCornerWidget(application_button_, Qt::TopLeftCorner);
 
     const RibbonExtraButton& about = about_button();
@@ -78,6 +83,7 @@ void RibbonBar::create_corner_buttons()
     auto* about_tool = new QToolButton(tabs_);
     about_tool->setDefaultAction(about_action);
     about_tool->setAutoRaise(true);
+    about_tool->setFocusPolicy(Qt::NoFocus);
     tabs_->setCornerWidget(about_tool, Qt::TopRightCorner);
 }
 
@@ -198,6 +204,8 @@ QWidget* RibbonBar::create_section_combo(QWidget* parent)
     section_combo_->setInsertPolicy(QComboBox::NoInsert);
     section_combo_->setFixedWidth(kSectionComboWidth);
     section_combo_->setMaxVisibleItems(kComboVisibleItems);
+    section_combo_->setFocusPolicy(Qt::ClickFocus);
+    section_combo_->installEventFilter(this);
     // The handler refills this very box, so it runs after the box's own signal has returned. Enter
     // on a text the list holds also activates that item: the two signals of one key send one command.
     auto send = [this] {
@@ -215,6 +223,16 @@ QWidget* RibbonBar::create_section_combo(QWidget* parent)
     connect(section_combo_, &QComboBox::activated, this, send);
     connect(section_combo_->lineEdit(), &QLineEdit::returnPressed, this, send);
     return section_combo_;
+}
+
+bool RibbonBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == section_combo_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        emit keyboard_done();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void RibbonBar::set_section_positions(const QStringList& positions)

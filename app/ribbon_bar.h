@@ -1,6 +1,8 @@
 // The ribbon: a row of tabs drawn from the ribbon table, each holding panels of large buttons
 // with a caption underneath, the application button with its menu at the left of the tab row and
-// the About button at its right. Every button sends its command id through `command`.
+// the About button at its right. Every button sends its command id through `command`. The ribbon
+// never keeps the keyboard: only the section position box takes it, by a click, while the user
+// types in it.
 #pragma once
 
 #include "app/command_state.h"
@@ -41,6 +43,11 @@ public:
 
 signals:
     void command(int id);
+    // A tab was clicked, or Esc left the position box: the keyboard goes back to the view.
+    void keyboard_done();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void create_corner_buttons();

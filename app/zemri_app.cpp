@@ -8,6 +8,7 @@
 #include "app/path_parts.h"
 #include "app/profile.h"
 #include "app/view_actions_on_view.h"
+#include "app/view_tip.h"
 #include "app/view_window.h"
 #include "platform/space_mouse.h"
 #include "view/zemri_view.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QToolTip>
 #include <QWidget>
 
 #include <clocale>
@@ -89,10 +89,10 @@ bool CZemriApp::InitInstance(const QStringList& arguments)
     keep_startup_paths(arguments);
 
     view_window_ = new ViewWindow(view_.get());
+    view_tip_ = new ViewTip(frame_.get());
     QWidget* container = QWidget::createWindowContainer(view_window_, frame_.get());
-    container->setFocusPolicy(Qt::StrongFocus);
     container->setAcceptDrops(true);
-    frame_->set_view_window(container);
+    frame_->set_view_window(container, view_window_);
     view_actions_ = std::make_unique<ViewActionsOnView>(*view_, [this] { invalidate(); });
     frame_->view = view_.get();
     frame_->model_set = &view_->model_set;
@@ -133,6 +133,7 @@ int CZemriApp::ExitInstance(int exit_code)
     view_.reset();
     frame_.reset();
     view_window_ = nullptr;
+    view_tip_ = nullptr;
     return exit_code;
 }
 
@@ -251,7 +252,12 @@ void CZemriApp::set_cursor_position(int32_t x, int32_t y)
     QCursor::setPos(view_window_->screen(), view_window_->mapToGlobal(client));
 }
 
-void CZemriApp::hide_tooltip() { QToolTip::hideText(); }
+void CZemriApp::hide_tooltip()
+{
+    if (view_tip_ != nullptr) {
+        view_tip_->hide();
+    }
+}
 
 void CZemriApp::select_model_line(int32_t line)
 {
@@ -267,12 +273,12 @@ bool CZemriApp::space_mouse_ctrl_held()
 
 void CZemriApp::show_tooltip(int32_t x, int32_t y, std::u16string_view text)
 {
-    if (view_window_ == nullptr) {
+    if (view_window_ == nullptr || view_tip_ == nullptr) {
         return;
     }
     const qreal ratio = view_window_->devicePixelRatio();
     const QPoint client(static_cast<int>(x / ratio), static_cast<int>(y / ratio));
-    QToolTip::showText(view_window_->mapToGlobal(client),
+    view_tip_->show_at(view_window_->mapToGlobal(client),
                        QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
 }
 

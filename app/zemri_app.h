@@ -18,6 +18,7 @@
 class CMainFrame;
 class CZemriView;
 class ViewActionsOnView;
+class ViewTip;
 class ViewWindow;
 
 // Environment variable that turns the view's debug switch on (trace, validation layer and messenger).
@@ -75,6 +76,7 @@ public:
     CMainFrame* frame() const { return frame_.get(); }
     CZemriView* view() const { return view_.get(); }
     ViewWindow* view_window() const { return view_window_; }
+    ViewTip* view_tip() const { return view_tip_; }
 
 private:
     void keep_startup_paths(const QStringList& arguments);
@@ -85,6 +87,7 @@ private:
     std::unique_ptr<ViewActionsOnView> view_actions_;
     std::unique_ptr<CMainFrame> frame_;
     ViewWindow* view_window_ = nullptr; // owned by its container in the frame
+    ViewTip* view_tip_ = nullptr;       // owned by the frame
     bool first_frame_marked_ = false;
 };
 

@@ -11,103 +11,23 @@
 #include "running_program.h"
 #include "tests/model/stl_fixtures.h"
 #include "view/zemri_view.h"
+#include "x_screen.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 
 namespace {
 
 constexpr int kLargeModelFacets = 300000;
-
-xcb_connection_t* x11() { return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection(); }
-
-xcb_window_t root_window() { return xcb_setup_roots_iterator(xcb_get_setup(x11())).data->root; }
-
-// Waits without the event loop: the program's thread is held by the loading meanwhile.
-bool wait_without_events(const std::function<bool()>& done, int timeout_ms = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeout_ms)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
-bool is_viewable(const QWidget& widget)
-{
-    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
-        x11(), xcb_get_window_attributes(x11(), static_cast<xcb_window_t>(widget.winId())), nullptr);
-    const bool viewable = reply != nullptr && reply->map_state == XCB_MAP_STATE_VIEWABLE;
-    std::free(reply);
-    return viewable;
-}
-
-// Where the X server shows a widget, as the window manager placed its window.
-QRect on_screen(const QWidget& widget)
-{
-    const QWidget& window = *widget.window();
-    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
-        x11(), xcb_translate_coordinates(x11(), static_cast<xcb_window_t>(window.winId()), root_window(), 0, 0),
-        nullptr);
-    QPoint origin;
-    if (reply != nullptr)
-        origin = QPoint(reply->dst_x, reply->dst_y);
-    std::free(reply);
-    return QRect(origin + widget.mapTo(&window, QPoint(0, 0)), widget.size());
-}
-
-QImage screen_pixels(const QRect& rect)
-{
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-// A rectangle painted black in an image whose top-left stands at origin on the screen.
-QImage without(QImage image, QPoint origin, const QRect& hidden)
-{
-    const QRect local = hidden.translated(-origin).intersected(image.rect());
-    for (int y = local.top(); y <= local.bottom(); ++y)
-        for (int x = local.left(); x <= local.right(); ++x)
-            image.setPixel(x, y, qRgb(0, 0, 0));
-    return image;
-}
-
-// Whether the screen shows the widget as it draws itself, apart from what another window covers.
-::testing::AssertionResult shows_itself(QWidget& widget, const QRect& covered = {})
-{
-    const QRect place = on_screen(widget);
-    const QImage shown = without(screen_pixels(place), place.topLeft(), covered);
-    const QImage drawn = without(widget.grab().toImage().convertToFormat(QImage::Format_RGB32), place.topLeft(), covered);
-    if (shown == drawn)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << widget.metaObject()->className() << " at " << place.x() << ", "
-                                         << place.y() << " is not on the screen as it draws itself";
-}
 
 // The progress window on the screen, or null.
 ProgressWindow* visible_progress_window()
@@ -222,52 +142,13 @@ protected:
     {
         RunningProgram::SetUp();
         if (!IsSkipped())
-            start_window_manager();
+            window_manager_.start();
     }
 
     void TearDown() override
     {
         RunningProgram::TearDown();
-        if (window_manager_ > 0) {
-            kill(window_manager_, SIGTERM);
-            waitpid(window_manager_, nullptr, 0);
-        }
-    }
-
-    // A window manager of its own on the test's display; the main window and the progress window
-    // are placed and framed by it as on a desktop.
-    void start_window_manager()
-    {
-        // A window manager announces itself on the root window; one that ran before left its word.
-        const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(x11(), 0, 24, "_NET_SUPPORTING_WM_CHECK");
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(x11(), cookie, nullptr);
-        ASSERT_NE(atom, nullptr);
-        const xcb_atom_t check = atom->atom;
-        std::free(atom);
-        xcb_delete_property(x11(), root_window(), check);
-        xcb_flush(x11());
-
-        window_manager_ = fork();
-        if (window_manager_ == 0) {
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
-            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        ASSERT_GT(window_manager_, 0);
-        bool exited = false;
-        const bool running = wait_without_events([&] {
-            xcb_get_property_reply_t* reply = xcb_get_property_reply(
-                x11(), xcb_get_property(x11(), 0, root_window(), check, XCB_ATOM_WINDOW, 0, 1), nullptr);
-            const bool set = reply != nullptr && xcb_get_property_value_length(reply) > 0;
-            std::free(reply);
-            exited = waitpid(window_manager_, nullptr, WNOHANG) == window_manager_;
-            return set || exited;
-        });
-        if (exited)
-            window_manager_ = -1;
-        ASSERT_TRUE(running && !exited) << "openbox did not start (scripts/setup installs it)";
+        window_manager_.stop();
     }
 
     // Starts the program with a model; the probe sees the loading. Returns once the first paint ended.
@@ -282,7 +163,7 @@ protected:
             << "the first paint did not end";
     }
 
-    pid_t window_manager_ = -1;
+    Openbox window_manager_;
     std::unique_ptr<ScreenProbe> probe_;
 };
 

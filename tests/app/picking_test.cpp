@@ -12,6 +12,7 @@
 #include "app/output_list.h"
 #include "app/output_wnd.h"
 #include "app/ribbon_table.h"
+#include "app/view_tip.h"
 #include "app/view_window.h"
 #include "overlays/window_projection.h"
 #include "render/pick_pass_groups.h"
@@ -21,7 +22,6 @@
 #include "view/zemri_view.h"
 
 #include <QTest>
-#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +60,8 @@ std::vector<float> leaning_wall()
 class PickingOnScreen : public ClicksOnView {
 protected:
     int model_line() { return frame().output_pane->model_list->currentRow(); }
+    // The text of the view's tool tip; empty while it is hidden.
+    QString tip() { return app_->view_tip()->isVisible() ? app_->view_tip()->text() : QString(); }
 
     // The pixel nearest p (within 5) the file pick pass marks with this kind.
     std::optional<glm::ivec2> nearest_of_kind(glm::ivec2 p, int32_t kind)
@@ -88,7 +90,7 @@ TEST_F(PickingOnScreen, AClickSelectsTheModelThereWithItsBoxListLineAndFileName)
     click(pixel_of({5, 5, 10}));
     EXPECT_EQ(view().model_set.selected_model, 0);
     EXPECT_EQ(model_line(), 1);
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("model0.stl"));
+    EXPECT_EQ(tip(), QStringLiteral("model0.stl"));
     // The selected model's box moved to the first model.
     const std::vector<float> boxes = [&] {
         const GpuBuffer& slot = view().vertex_buffers[VertexBufferSlot::bounding];
@@ -107,7 +109,7 @@ TEST_F(PickingOnScreen, AClickSelectsTheModelThereWithItsBoxListLineAndFileName)
     click(left_side - glm::ivec2(2, 0));
     EXPECT_EQ(view().model_set.selected_model, 1);
     EXPECT_EQ(model_line(), 2);
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("model1.stl"));
+    EXPECT_EQ(tip(), QStringLiteral("model1.stl"));
 
     // Far from both models: nothing is selected, and no line.
     click(glm::ivec2(width() - 3, height() - 3));
@@ -126,20 +128,20 @@ TEST_F(PickingOnScreen, ADraftClickShowsTheWallsAngleAndOutlinesIt)
     click(wall);
     EXPECT_EQ(view().model_set.draft_pick_model, 0);
     EXPECT_TRUE(view().model_set.draft_pick_facet == 0 || view().model_set.draft_pick_facet == 1);
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("2.00°"));
+    EXPECT_EQ(tip(), QStringLiteral("2.00°"));
     EXPECT_EQ(view().draft.draft_marker_colour, glm::vec3(0.0f)) << "black inside the band, in shading";
 
     // In wireframe the marker is white.
     frame().run_command(ID_VIEW_WIREFRAME);
     click(wall);
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("2.00°"));
+    EXPECT_EQ(tip(), QStringLiteral("2.00°"));
     EXPECT_EQ(view().draft.draft_marker_colour, glm::vec3(1.0f));
 
     // The other direction shows the opposite angle.
     frame().run_command(ID_DRAFT_INVERSE);
     EXPECT_EQ(view().model_set.draft_pick_model, -1) << "the direction command forgets the pick";
     click(wall);
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("-2.00°"));
+    EXPECT_EQ(tip(), QStringLiteral("-2.00°"));
 
     // A click on nothing forgets the facet.
     click(glm::ivec2(width() - 3, height() - 3));
@@ -167,7 +169,7 @@ TEST_F(PickingOnScreen, ADraftClickOnABoxEdgeIsAMiss)
     click(pixel_of({0.2f, 0.2f, 0}));
     EXPECT_EQ(view().model_set.draft_pick_model, 0);
     EXPECT_EQ(view().model_set.draft_pick_facet, 0);
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("90.00°"));
+    EXPECT_EQ(tip(), QStringLiteral("90.00°"));
 }
 
 } // namespace

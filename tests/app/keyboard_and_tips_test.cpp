@@ -1,0 +1,298 @@
+// The keyboard and the view's tool tip on the running program, driven by real X input with a
+// window manager on the test's own display. The view has the keys from the start, after clicks on
+// a ribbon tab and button, once the about box is closed, and after Enter or Esc in the section
+// position box, which takes typed text meanwhile; a list of the output pane takes them only from a
+// click that acts on it. A quick click on a model, right after a ribbon command, shows its file
+// name as a tip, and in draft mode the facet's angle, and the tip stays on the screen once the
+// focus changes that the click sets off have arrived.
+#include "view_clicks.h"
+#include "x_input.h"
+#include "x_screen.h"
+
+#include "app/main_frame.h"
+#include "app/output_list.h"
+#include "app/output_wnd.h"
+#include "app/ribbon_bar.h"
+#include "app/ribbon_table.h"
+#include "app/view_window.h"
+#include "tests/model/stl_fixtures.h"
+#include "view/zemri_view.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The size the running program's main window is given (RunningProgram::start).
+constexpr QSize kFrameSize(900, 700);
+
+// The exit code the view ended the program with, -1 while it did not.
+int ended_with = -1;
+void record_end(int code) { ended_with = code; }
+
+// Notes when a widget has had a mouse button released on it.
+class ReleaseWatch : public QObject {
+public:
+    explicit ReleaseWatch(QWidget* widget) : widget_(widget) { widget_->installEventFilter(this); }
+    ~ReleaseWatch() override { widget_->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget_ && event->type() == QEvent::MouseButtonRelease)
+            released = true;
+        return false;
+    }
+
+    bool released = false;
+
+private:
+    QWidget* widget_;
+};
+
+class KeyboardAndTips : public ClicksOnView {
+protected:
+    void SetUp() override
+    {
+        ClicksOnView::SetUp();
+        if (!IsSkipped())
+            window_manager_.start();
+    }
+
+    void TearDown() override
+    {
+        ClicksOnView::TearDown();
+        window_manager_.stop();
+    }
+
+    // Starts the program with a cube from 0 to 10 and waits until the window manager has
+    // activated its main window at the size asked for, and the program has taken note of that
+    // size: the places clicked are worked out from it.
+    void start_with_cube()
+    {
+        ASSERT_NO_FATAL_FAILURE(start_with({stl_fixtures::box_facets(glm::vec3(10.0f))}));
+        ASSERT_TRUE(wait_until([&] {
+            const QSize size = window()->device_size();
+            return frame().isActiveWindow() && x_size(frame()) == frame().size() && frame().size() == kFrameSize &&
+                   view().nav.window_width == size.width() && view().nav.window_height == size.height();
+        })) << "the main window was not activated at its size";
+    }
+
+    xcb_window_t view_window_id() { return static_cast<xcb_window_t>(window()->winId()); }
+
+    // Where the screen shows a point of the cube.
+    QPoint on_screen_of(const glm::vec3& p)
+    {
+        const glm::ivec2 pixel = pixel_of(p);
+        const qreal ratio = window()->devicePixelRatio();
+        return screen_origin(view_window_id()) + QPoint(int(pixel.x / ratio), int(pixel.y / ratio));
+    }
+
+    // A quick click on a ribbon tab, by its caption; returns once the tab is shown.
+    void click_tab(const char* caption)
+    {
+        QTabBar* bar = frame().ribbon_bar->tabs()->tabBar();
+        int index = 0;
+        while (index < bar->count() && bar->tabText(index) != QString::fromUtf8(caption))
+            ++index;
+        ASSERT_LT(index, bar->count()) << caption;
+        x_input::click_at(on_screen(*bar).topLeft() + bar->tabRect(index).center());
+        ASSERT_TRUE(wait_until([&] { return bar->currentIndex() == index; })) << "tab " << caption;
+    }
+
+    // A quick click on the button of a ribbon command; returns once its command has acted.
+    void click_button(int32_t id, const std::function<bool()>& acted)
+    {
+        QToolButton* button = nullptr;
+        for (QObject* object : frame().ribbon_bar->action(id)->associatedObjects())
+            if (auto* tool = qobject_cast<QToolButton*>(object); tool != nullptr && tool->isVisible())
+                button = tool;
+        ASSERT_NE(button, nullptr) << "no button shows command " << id;
+        x_input::click_at(on_screen(*button).center());
+        ASSERT_TRUE(wait_until(acted)) << "command " << id << " did not act";
+    }
+
+    // The program has taken note of every change of the keyboard's X focus made so far.
+    bool focus_settled()
+    {
+        const QWindow* focus = QGuiApplication::focusWindow();
+        return focus != nullptr && x_input::focus_window() == static_cast<xcb_window_t>(focus->winId());
+    }
+
+    // The key 6 turns the view (with or without models).
+    ::testing::AssertionResult a_key_turns_the_view()
+    {
+        const glm::mat4 before = view().nav.camera.view;
+        x_input::tap('6');
+        if (!wait_until([&] { return view().nav.camera.view != before; }, 5000))
+            return ::testing::AssertionFailure()
+                   << "the key did not reach the view; the keyboard is with "
+                   << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no widget");
+        return ::testing::AssertionSuccess();
+    }
+
+    // A quick click on a line of a list of the output pane; returns once the list has had it.
+    void click_line(QListWidget* list, int row)
+    {
+        ReleaseWatch watch(list->viewport());
+        x_input::click_at(on_screen(*list->viewport()).topLeft() + list->visualItemRect(list->item(row)).center());
+        ASSERT_TRUE(wait_until([&] { return watch.released; })) << "the click did not reach the list";
+    }
+
+    // The tool-tip window on the screen: mapped by the X server and showing what it draws.
+    QLabel* shown_tip()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* label = qobject_cast<QLabel*>(widget);
+                label != nullptr && label->windowType() == Qt::ToolTip && label->isVisible())
+                return label;
+        return nullptr;
+    }
+
+    // A quick click on the cube's top face; returns the tip that is shown once the click has been
+    // handled and the program has seen the focus changes it set off, or null.
+    QLabel* tip_after_quick_click_on_top()
+    {
+        x_input::click_at(on_screen_of({5.0f, 5.0f, 10.0f}));
+        // The window manager and the view move the keyboard's focus at the press, and the tip
+        // shows at the release.
+        QLabel* tip = nullptr;
+        wait_until([&] {
+            tip = shown_tip();
+            return tip != nullptr && view().input.button_down == 0 && focus_settled();
+        }, 5000);
+        if (tip != nullptr) {
+            EXPECT_TRUE(wait_until([&] { return is_viewable(*tip) && shows_itself(*tip); }, 5000))
+                << "the tip is not on the screen";
+        }
+        return tip;
+    }
+
+    Openbox window_manager_;
+};
+
+TEST_F(KeyboardAndTips, TheKeysActOnTheViewFromTheStartAndAfterClicksOnARibbonTabAndButton)
+{
+    ASSERT_NO_FATAL_FAILURE(start_with_cube());
+    EXPECT_TRUE(a_key_turns_the_view()) << "at start-up";
+
+    ASSERT_NO_FATAL_FAILURE(click_tab("外形表示"));
+    EXPECT_TRUE(a_key_turns_the_view()) << "after a click on a tab";
+
+    ASSERT_NO_FATAL_FAILURE(click_tab("ホーム"));
+    ASSERT_NO_FATAL_FAILURE(click_button(ID_VIEW_COORDINATE, [&] { return view().display.show_coordinate == 0; }));
+    EXPECT_TRUE(a_key_turns_the_view()) << "after a click on a button";
+}
+
+TEST_F(KeyboardAndTips, TheKeysActOnTheViewOnceTheAboutBoxIsClosed)
+{
+    ASSERT_NO_FATAL_FAILURE(start_with_cube());
+    // The box is closed once the window manager has activated it.
+    bool shown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!shown && box != nullptr && box->isActiveWindow()) {
+            shown = true;
+            box->reject();
+        }
+    });
+    closer.start(20);
+    ASSERT_NO_FATAL_FAILURE(
+        click_button(ID_APP_ABOUT, [&] { return shown && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(wait_until([&] { return frame().isActiveWindow(); })) << "the main window was not activated again";
+    EXPECT_TRUE(a_key_turns_the_view());
+}
+
+TEST_F(KeyboardAndTips, AListOfTheOutputPaneTakesTheKeysOnlyFromAClickThatActsOnIt)
+{
+    ASSERT_NO_FATAL_FAILURE(start_with_cube());
+    COutputList* list = frame().output_pane->model_list;
+    ASSERT_NO_FATAL_FAILURE(click_line(list, 0));
+    EXPECT_TRUE(list->hasFocus()) << "a click on a line takes the keyboard";
+    x_input::tap(x_input::kDown);
+    EXPECT_TRUE(wait_until([&] { return list->currentRow() == 1; })) << "Down moves to the next line";
+
+    // A click elsewhere gives the keys back to the view; with no model a click on the list is lost.
+    ASSERT_NO_FATAL_FAILURE(click_button(ID_VIEW_CLEAR, [&] { return view().model_set.model_count == 0; }));
+    EXPECT_TRUE(a_key_turns_the_view()) << "after the clear command";
+    list->addItem(QStringLiteral("a line left behind"));
+    ASSERT_NO_FATAL_FAILURE(click_line(list, 0));
+    EXPECT_FALSE(list->hasFocus()) << "a click on the list with no model is lost";
+    EXPECT_TRUE(a_key_turns_the_view()) << "after a click on the list with no model";
+    EXPECT_EQ(list->currentRow(), -1);
+}
+
+// A ribbon command, then a quick click on the cube's top face, and the tip that click shows.
+struct TipCase {
+    const char* name;
+    const char* tab;
+    int32_t command;
+    bool (*acted)(const CZemriView&);
+    bool (*picked)(const CZemriView&);
+    const char* text;
+};
+
+const TipCase kTipCases[] = {
+    {"FileName", "外形表示", ID_VIEW_BOUNDING_ALL, [](const CZemriView& v) { return v.display.bounding_mode == 1; },
+     [](const CZemriView& v) { return v.model_set.selected_model == 0; }, "model0.stl"},
+    // The top face stands square to Z.
+    {"DraftAngle", "勾配", ID_DRAFT_Z, [](const CZemriView& v) { return v.draft.draft_axis == 3; },
+     [](const CZemriView& v) { return v.model_set.draft_pick_model == 0; }, "90.00°"},
+};
+
+class QuickClickTips : public KeyboardAndTips, public ::testing::WithParamInterface<TipCase> {};
+
+TEST_P(QuickClickTips, RightAfterARibbonCommandShowTheirTipOnTheScreen)
+{
+    const TipCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(start_with_cube());
+    ASSERT_NO_FATAL_FAILURE(click_tab(c.tab));
+    ASSERT_NO_FATAL_FAILURE(click_button(c.command, [&] { return c.acted(view()); }));
+
+    QLabel* tip = tip_after_quick_click_on_top();
+    EXPECT_TRUE(c.picked(view()));
+    ASSERT_NE(tip, nullptr) << "no tip is shown";
+    EXPECT_EQ(tip->text(), QString::fromUtf8(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Picks, QuickClickTips, ::testing::ValuesIn(kTipCases),
+                         [](const ::testing::TestParamInfo<TipCase>& info) { return std::string(info.param.name); });
+
+TEST_F(KeyboardAndTips, ThePositionBoxTakesTypedTextUntilEnterOrEscThenTheViewHasTheKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(start_with_cube());
+    ASSERT_NO_FATAL_FAILURE(click_tab("断面＆計測"));
+    ASSERT_NO_FATAL_FAILURE(click_button(ID_SECTION_XY, [&] { return view().section.section_plane == 1; }));
+    QLineEdit* box = frame().ribbon_bar->section_combo()->lineEdit();
+    view().exit_process = record_end;
+    ended_with = -1;
+
+    // Typed and confirmed with Enter: the plane moves there and the keys are the view's again.
+    x_input::click_at(on_screen(*box).center());
+    ASSERT_TRUE(wait_until([&] { return box->hasFocus(); })) << "the box did not take the keyboard";
+    x_input::tap('a', {x_input::kControl});
+    x_input::type("3.5");
+    x_input::tap(x_input::kReturn);
+    EXPECT_TRUE(wait_until([&] { return view().section.section_position == 3.5f; }));
+    EXPECT_TRUE(a_key_turns_the_view()) << "after Enter in the box";
+
+    // Typed and left with Esc: nothing moves, the program goes on, and the keys are the view's.
+    x_input::click_at(on_screen(*box).center());
+    ASSERT_TRUE(wait_until([&] { return box->hasFocus(); }));
+    x_input::type("7");
+    x_input::tap(x_input::kEscape);
+    EXPECT_TRUE(a_key_turns_the_view()) << "after Esc in the box";
+    EXPECT_EQ(ended_with, -1) << "Esc in the box reached the view, which ends the program";
+    EXPECT_EQ(view().section.section_position, 3.5f);
+}
+
+} // namespace

@@ -32,13 +32,16 @@ bool find_part_start(int fd, uint64_t from, uint64_t file_size, uint64_t& start)
     while (from < file_size) {
         // two bytes before `from` for the line feed's context
         const uint64_t base = from >= 2 ? from - 2 : 0;
-        const ssize_t got = ::pread(fd, window, std::min<uint64_t>(sizeof window, file_size - base),
-                                    static_cast<off_t>(base));
+        const uint64_t wanted = std::min<uint64_t>(sizeof window, file_size - base);
+        const ssize_t got = ::pread(fd, window, wanted, static_cast<off_t>(base));
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
-            return false;
-        const auto size = static_cast<size_t>(got);
+        const auto size = static_cast<size_t>(std::max<ssize_t>(got, 0));
+        if (size <= from - base)
+            return false; // a read failed, or the file ends before `from`
+        // A file that lost bytes since its size was taken ends where the read does.
+        if (size < wanted)
+            file_size = base + size;
         size_t at = static_cast<size_t>(from - base);
         for (;; ++at) {
             const void* feed = std::memchr(window + at, '\n', size - at);

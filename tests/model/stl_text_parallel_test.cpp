@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <ostream>
 
 using namespace stl_fixtures;
@@ -150,6 +154,35 @@ TEST_F(ParallelTextReader, PartBordersAfterEveryLineFeed)
             const TextSplit split{part_bytes, 4096};
             EXPECT_EQ(read(&split), one_pass) << testing::PrintToString(text) << ", parts of " << part_bytes << " bytes";
         }
+    }
+}
+
+TEST_F(ParallelTextReader, AFileShorterThanItsSizeIsSplitAndCountedAsItIs)
+{
+    // The file lost bytes after its size was taken (a program rewriting it): the search for the
+    // parts' borders meets its end early, with a line feed last or a line cut short.
+    const std::string start = "solid short\n" + facets(3);
+    for (const std::string& text : {start + "endsolid short\n", start + "end"}) {
+        write(text);
+        const int fd = ::open(dir.file("text.stl").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        TextParts as_it_is;
+        ASSERT_TRUE(as_it_is.count(fd, text.size(), TextSplit{1, 4096}));
+        // A search that does not end is ended by the alarm.
+        EXPECT_EXIT(
+            {
+                alarm(10);
+                bool same = true;
+                for (const uint64_t part_bytes : {1, 40, 4094}) {
+                    TextParts parts;
+                    same = same && parts.count(fd, text.size() + 5000, TextSplit{part_bytes, 4096}) &&
+                           parts.piece_count() == as_it_is.piece_count();
+                }
+                std::exit(same ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "")
+            << testing::PrintToString(text);
+        ::close(fd);
     }
 }
 

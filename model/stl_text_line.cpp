@@ -320,7 +320,7 @@ bool begins_with(std::basic_string_view<Unit> text, std::basic_string_view<WordU
 template <class Unit>
 bool starts_word(std::basic_string_view<Unit> token, std::string_view word)
 {
-    return !token.empty() && token.size() <= word.size() && begins_with(word, token);
+    return !token.empty() && token.size() <= word.size() && begins_with(token, word.substr(0, token.size()));
 }
 
 template <class Unit>

@@ -295,6 +295,7 @@ TEST_F(TextReader, WhatFollowsTheLastFacetIsAnyTextButAFacetsLine)
         {"FACET normal 0 0 1\n", true},
         {"fac\n", true},
         {"end", true}, // may be left of "endsolid"
+        {"\u0166ac", true}, // "Ŧ", U+0166, is no "f"
         {"  facet normal 0 0 1\n", false},
         {"outer loop\n", false},
         {"\t vertex 1 2 3", false},

@@ -52,6 +52,14 @@ size_t skip_leading_space(std::u16string_view text)
     return i;
 }
 
+// Whether the text holds only white space up to the end of its line (a NUL ends the line).
+template <class Unit>
+bool only_space_to_line_end(std::basic_string_view<Unit> text)
+{
+    const size_t start = skip_leading_space(text);
+    return start == text.size() || text[start] == 0;
+}
+
 // Tokens of a trimmed line, left to right.
 template <class Unit>
 class Tokens {
@@ -161,7 +169,9 @@ std::optional<glm::vec3> parse_keyword_line(std::basic_string_view<Unit> text, s
         size_t consumed = 0;
         if (!tokens.rest(rest) || !number_at(rest, values[axis], consumed))
             return std::nullopt;
-        const bool token_ends = consumed == rest.size() || is_ascii_space(rest[consumed]) || rest[consumed] == 0;
+        // The number ends its token, or the line but for the white space trimmed from its end.
+        const std::basic_string_view<Unit> after = rest.substr(consumed);
+        const bool token_ends = (!after.empty() && is_ascii_space(after[0])) || only_space_to_line_end(after);
         if (number_token == NumberToken::whole && !token_ends)
             return std::nullopt;
         tokens.finish_token(consumed);
@@ -269,12 +279,7 @@ bool is_plain_decimal(std::string_view token)
 bool is_blank_line(const LinePiece& line)
 {
     // A NUL ends the visible line; it is no white space, so the skip stops at it.
-    if (line.is_wide) {
-        const size_t start = skip_leading_space(line.wide);
-        return start == line.wide.size() || line.wide[start] == 0;
-    }
-    const size_t start = skip_leading_space(line.narrow);
-    return start == line.narrow.size() || line.narrow[start] == 0;
+    return line.is_wide ? only_space_to_line_end(line.wide) : only_space_to_line_end(line.narrow);
 }
 
 namespace {

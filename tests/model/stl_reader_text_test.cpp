@@ -195,6 +195,9 @@ TEST_F(TextReader, LinePatternsAndNumberTexts)
         {"Unicode spaces at the ends", "\u3000\u2003facet normal 1 2 3\u3000\n\u3000\n outer loop\n vertex 4 5 6\n"
                                        " vertex 1 0 0\n vertex 0 1 0\n endloop\n endfacet\n",
          {{1, 2, 3, 4, 5, 6}}},
+        {"Unicode spaces right after the last coordinates", facet_text("0 0 1", "4 5 6\u3000", "1 0 0\u2003\u3000"),
+         {{0, 0, 1, 4, 5, 6}}},
+        {"Unicode space inside a coordinate's token", facet_text("0 0 1", "4 5 6\u3000x"), std::nullopt},
         {"no-break space is no white space", "\u00A0facet normal 1 2 3\n outer loop\n vertex 4 5 6\n vertex 1 0 0\n"
                                              " vertex 0 1 0\n endloop\n endfacet\n",
          std::nullopt},

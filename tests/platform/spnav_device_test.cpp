@@ -141,7 +141,6 @@ TEST_F(SpnavDevice, ReportsMergedMotionKeyReleasesAndDeviceChanges)
     daemon.send_motion(0, 0, 0, 0, 300, 0);
     daemon.send_motion(10, 20, 30, 0, 0, 0);
     daemon.send_button(0, true);
-    usleep(50000); // all four are waiting when the device reads
     EXPECT_EQ(read_when_ready(), SpaceMouseDevice::Pending::handled);
     ASSERT_EQ(reports.samples.size(), 1u) << "motion that waited together is one sample: the last";
     EXPECT_EQ(reports.samples[0].x, 10.0);
@@ -169,7 +168,6 @@ TEST_F(SpnavDevice, AKeyPressedRightAfterADeviceChangeIsNotLost)
     ASSERT_TRUE(daemon.wait_for_client(2000));
     daemon.send_device_added();
     daemon.send_button(2, true);
-    usleep(50000); // both are waiting when the device asks for the changed device's keys
     EXPECT_EQ(read_when_ready(), SpaceMouseDevice::Pending::handled);
     EXPECT_EQ(reports.device_changes, 2);
     EXPECT_EQ(device->keyboard().keys(), 3);

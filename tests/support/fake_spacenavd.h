@@ -30,6 +30,7 @@ public:
     // The name the client gave itself.
     std::string client_name();
 
+    // Events are written on the caller's thread: once sent, they wait in the client's socket.
     void send_motion(int x, int y, int z, int rx, int ry, int rz);
     void send_button(int button, bool press);
     void send_device_added();

@@ -1,7 +1,8 @@
 # zemri_test(NAME name LABEL unit|gpu|gui [NO_SANITIZER] SOURCES ... LIBS ...)
 # Builds one GoogleTest executable and registers each of its tests with CTest under the label.
 # gpu and gui tests run on lavapipe with private runtime and config folders. NO_SANITIZER is for
-# tests that cannot run under a sanitizer (an address-space limit): the executable is registered
+# tests that cannot run under a sanitizer (an address-space limit, a bound on the resident
+# memory, which the sanitizer's shadow memory would take up): the executable is registered
 # as one CTest test that also bears the label no_sanitizer, which the sanitizer run leaves out.
 set(ZEMRI_TEST_TMP ${CMAKE_BINARY_DIR}/test-tmp)
 file(MAKE_DIRECTORY ${ZEMRI_TEST_TMP}/runtime ${ZEMRI_TEST_TMP}/config)

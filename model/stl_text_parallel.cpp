@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int64_t kLinesPerFacet = 7;
-// Bytes read at a time while looking for the line feed that ends a part.
+// Bytes read at a time while looking for the line end where a part begins.
 constexpr size_t kSearchBytes = 4096;
 constexpr int64_t kNoFailure = std::numeric_limits<int64_t>::max();
 

@@ -1,10 +1,10 @@
 // The narrow text STL reader on several threads, for a large regular file. The file is split into
 // parts that begin just after a line end at which the one-pass reader ends a line, so each part
-// gives the pieces the one-pass reader gives there. A first pass counts each part's pieces and filled (not
-// blank) pieces; their sums place every filled piece in the file, and so give its facet and its
-// role among the facet's seven lines. A second pass parses each part's pieces straight into the
-// facets' places. Counts, floats, pick colours, progress positions and failures are those of the
-// one-pass reader.
+// gives the pieces the one-pass reader gives there. A first pass counts each part's pieces and
+// filled (not blank) pieces; their sums place every filled piece in the file, and so give its
+// facet and its role among the facet's seven lines. A second pass parses each part's pieces
+// straight into the facets' places. Counts, floats, pick colours, progress positions and failures
+// are those of the one-pass reader.
 #pragma once
 
 #include "model/file_progress.h"

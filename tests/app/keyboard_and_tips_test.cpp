@@ -147,7 +147,7 @@ protected:
         ASSERT_TRUE(wait_until([&] { return watch.released; })) << "the click did not reach the list";
     }
 
-    // The tool-tip window on the screen: mapped by the X server and showing what it draws.
+    // The tool-tip window the program shows, or null (whether the X server shows it is checked apart).
     QLabel* shown_tip()
     {
         for (QWidget* widget : QApplication::topLevelWidgets())

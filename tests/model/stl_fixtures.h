@@ -56,8 +56,8 @@ std::string text_stl(std::span<const float> facets, std::string_view name = "fix
 
 // Encodes a text whose lines end with "\n" (UTF-8 in, so that non-ASCII characters can be tested):
 // line ends become "\r\n" for LineEnd::crlf, "\r" for LineEnd::cr and "\n\r" for LineEnd::lfcr,
-// then plain keeps the bytes,
-// utf8_bom puts EF BB BF in front, utf16le_bom converts to UTF-16LE with FF FE in front.
+// then plain keeps the bytes, utf8_bom puts EF BB BF in front, utf16le_bom converts to UTF-16LE
+// with FF FE in front.
 std::string encode_text(std::string_view text, Encoding encoding, LineEnd line_end = LineEnd::lf);
 
 // text_stl of the facets, encoded.

@@ -17,7 +17,7 @@ namespace {
 
 TEST(TextReadMemory, BlankLinesPromisingMillionsOfFacetsTakeNoMemoryForThem)
 {
-    // 20 MB of blank lines promise about 3,000,000 facets: 575 MB of arrays.
+    // 20 MB of blank lines promise about 2,860,000 facets: 549 MB of arrays.
     const std::string blank_lines(20'000'000, '\n');
     const struct {
         const char* what;

@@ -118,7 +118,7 @@ protected:
     void SetUp() override
     {
         RunningProgram::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_NO_FATAL_FAILURE(start());
         frame().set_file_dialogs(&dialogs_);

@@ -141,7 +141,7 @@ protected:
     void SetUp() override
     {
         RunningProgram::SetUp();
-        if (!IsSkipped())
+        if (!IsSkipped() && !HasFatalFailure())
             window_manager_.start();
     }
 

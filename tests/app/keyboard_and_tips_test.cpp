@@ -63,7 +63,7 @@ protected:
     void SetUp() override
     {
         ClicksOnView::SetUp();
-        if (!IsSkipped())
+        if (!IsSkipped() && !HasFatalFailure())
             window_manager_.start();
     }
 

@@ -5,6 +5,7 @@
 #include <QStyleOptionFrame>
 #include <QStylePainter>
 #include <QToolTip>
+#include <QWindow>
 
 namespace {
 
@@ -35,6 +36,20 @@ void ViewTip::show_at(const QPoint& at, const QString& text)
     place_at(at);
     show();
     raise();
+    let_input_through();
+}
+
+// The tip takes no input: a click or a move on it reaches the view beneath, as if it were not there.
+// Qt's X11 window loses the input shape the flag gives when a tool-tip window is made anew at its
+// first show, and keeps believing it set: the flag is cleared and set again on the shown window.
+void ViewTip::let_input_through()
+{
+    QWindow* window = windowHandle();
+    if (window == nullptr) {
+        return;
+    }
+    window->setFlag(Qt::WindowTransparentForInput, false);
+    window->setFlag(Qt::WindowTransparentForInput, true);
 }
 
 void ViewTip::place_at(const QPoint& at)

@@ -19,4 +19,5 @@ protected:
 
 private:
     void place_at(const QPoint& at);
+    void let_input_through();
 };

@@ -4,7 +4,7 @@
 // position box, which takes typed text meanwhile; a list of the output pane takes them only from a
 // click that acts on it. A quick click on a model, right after a ribbon command, shows its file
 // name as a tip, and in draft mode the facet's angle, and the tip stays on the screen once the
-// focus changes that the click sets off have arrived.
+// focus changes that the click sets off have arrived; a click on the tip reaches the view.
 #include "view_clicks.h"
 #include "x_input.h"
 #include "x_screen.h"
@@ -262,6 +262,12 @@ TEST_P(QuickClickTips, RightAfterARibbonCommandShowTheirTipOnTheScreen)
     EXPECT_TRUE(c.picked(view()));
     ASSERT_NE(tip, nullptr) << "no tip is shown";
     EXPECT_EQ(tip->text(), QString::fromUtf8(c.text));
+
+    // The tip takes no input: a click on it is a click on the view beneath, which picks again.
+    const uint64_t frames = view().frames_presented;
+    x_input::click_at(on_screen(*tip).center());
+    EXPECT_TRUE(wait_until([&] { return view().frames_presented > frames; }, 5000))
+        << "a click on the tip did not reach the view";
 }
 
 INSTANTIATE_TEST_SUITE_P(Picks, QuickClickTips, ::testing::ValuesIn(kTipCases),

@@ -10,18 +10,17 @@
 
 #include <ctime>
 
-namespace {
-
-// Empties the store. The facet picked in draft mode belonged to the models that go: kept, its
-// outline would mark an unrelated facet of the next model.
-void empty_store(ModelSet& models)
+// Empties the store and forgets what was picked on the models that go: kept, the draft pick's
+// outline would mark an unrelated facet of the next model, and the measurement's marks would stand
+// over the empty view or the next model.
+void CMainFrame::empty_store()
 {
-    models.clear();
-    models.draft_pick_model = -1;
-    models.draft_pick_facet = -1;
+    model_set->clear();
+    model_set->draft_pick_model = -1;
+    model_set->draft_pick_facet = -1;
+    if (view_actions != nullptr)
+        view_actions->forget_measurement();
 }
-
-} // namespace
 
 // While the store is empty the next model starts a new scene: the store is emptied, the renderer
 // lets go of the old models' resources and the camera starts from the identity.
@@ -29,7 +28,7 @@ void CMainFrame::reset_for_first_model()
 {
     if (model_set->model_count != 0)
         return;
-    empty_store(*model_set);
+    empty_store();
     if (view_actions != nullptr) {
         view_actions->release_model_resources();
         view_actions->reset_camera();
@@ -78,7 +77,7 @@ void CMainFrame::OnViewClear()
 {
     if (model_set == nullptr)
         return;
-    empty_store(*model_set);
+    empty_store();
     if (view_actions != nullptr) {
         view_actions->reset_camera();
         view_actions->resize(1);

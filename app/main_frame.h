@@ -182,6 +182,7 @@ private:
     void create_output_pane();
     void create_view_placeholder();
     void save_selected(SaveFormat format);
+    void empty_store();
     void reset_for_first_model();
     void load_model(const std::u16string& path);
     void open_model(const std::u16string& path);

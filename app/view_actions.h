@@ -18,6 +18,9 @@ public:
     virtual void release_model_resources() = 0;
     // Sets the main camera's projection, view and both model matrices to the identity.
     virtual void reset_camera() = 0;
+    // Forgets the measurement in progress and lets its marks go: its picks lay on models that are
+    // gone. The mode stays; the rows listed so far stay too.
+    virtual void forget_measurement() = 0;
     // New projections for the window: fitted to the models (fit 1) or at the current zoom (0);
     // everything drawn is rebuilt. Nothing is presented.
     virtual void resize(int32_t fit) = 0;

@@ -43,6 +43,14 @@ void ViewActionsOnView::release_model_resources()
 
 void ViewActionsOnView::reset_camera() { view_.nav.camera = CameraMatrices{}; }
 
+void ViewActionsOnView::forget_measurement()
+{
+    view_.measure.measure_step = 0;
+    if (view_.vulkan_ready) {
+        view_.release_measure_marks();
+    }
+}
+
 void ViewActionsOnView::resize(int32_t fit) { view_.ReSize(fit); }
 
 void ViewActionsOnView::invalidate()

@@ -20,6 +20,7 @@ public:
 
     void release_model_resources() override;
     void reset_camera() override;
+    void forget_measurement() override;
     void resize(int32_t fit) override;
     void invalidate() override;
     void rebuild_for_selection() override;

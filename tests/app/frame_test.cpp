@@ -35,6 +35,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -271,9 +272,9 @@ TEST(MainFrame, DroppedFilesLoadInDropOrderAndAnEmptyStoreIsResetBeforeEach)
         std::vector<std::string> calls;
         size_t messages;
     } const cases[] = {
-        {"two files", {local(b), web, local(a)}, {b, a}, {"release", "camera", "fit", "fit"}, 0},
+        {"two files", {local(b), web, local(a)}, {b, a}, {"forget measurement", "release", "camera", "fit", "fit"}, 0},
         {"a failing first file", {missing, local(a), local(b)}, {a, b},
-         {"release", "camera", "fit", "release", "camera", "fit", "fit"}, 1},
+         {"forget measurement", "release", "camera", "fit", "forget measurement", "release", "camera", "fit", "fit"}, 1},
     };
     for (const Case& c : cases) {
         DropFrame f;
@@ -311,7 +312,8 @@ TEST(MainFrame, TheOpenCommandLoadsTheChosenFileAndACancelledDialogChangesNothin
         std::vector<std::string> calls;
         QString last_path;
     } const cases[] = {
-        {"a file into an empty store", {}, a, {a}, {"release", "camera", "fit"}, QString::fromStdString(dir.path())},
+        {"a file into an empty store", {}, a, {a}, {"forget measurement", "release", "camera", "fit"},
+         QString::fromStdString(dir.path())},
         {"a file beside a model", {a}, b, {a, b}, {"fit"}, QString::fromStdString(dir.path())},
         {"cancelled on an empty store", {}, std::nullopt, {}, {}, earlier},
         {"cancelled beside a model", {a}, std::nullopt, {a}, {}, earlier},
@@ -335,10 +337,10 @@ TEST(MainFrame, TheOpenCommandLoadsTheChosenFileAndACancelledDialogChangesNothin
     }
 }
 
-TEST(MainFrame, EmptyingTheStoreForgetsTheFacetPickedInDraftMode)
+TEST(MainFrame, EmptyingTheStoreForgetsTheDraftPickAndTheMeasurementInProgress)
 {
     // The picked facet would otherwise be outlined on whatever facet of the next model bears its
-    // number.
+    // number, and the measurement's marks would stand over the empty view or the next model.
     stl_fixtures::TempDir dir;
     const std::string cube = stl_fixtures::binary_stl_bytes(stl_fixtures::unit_cube_facets());
     const std::u16string a = dir.write("a.stl", cube);
@@ -378,6 +380,8 @@ TEST(MainFrame, EmptyingTheStoreForgetsTheFacetPickedInDraftMode)
         c.act(f, dialogs);
         EXPECT_EQ(f.models.draft_pick_model, c.forgotten ? -1 : 0) << c.what;
         EXPECT_EQ(f.models.draft_pick_facet, c.forgotten ? -1 : 5) << c.what;
+        EXPECT_EQ(std::count(f.actions.calls.begin(), f.actions.calls.end(), "forget measurement"), c.forgotten ? 1 : 0)
+            << c.what;
     }
 }
 

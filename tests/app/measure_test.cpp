@@ -1,9 +1,9 @@
 // Measurements on the running program: clicks near the corners of a generated box snap to them
 // exactly and list their coordinates and their distance as rows of the output pane; clicks beside
 // two parallel edges give their distance; three clicks on a generated cylinder's rim give its
-// radius. The picks and results are drawn in the view, Esc takes the last one back and a click into
-// empty space clears a finished measurement. The validation layer is on; every test ends with no
-// validation error.
+// radius. The picks and results are drawn in the view, Esc takes the last one back, and a click into
+// empty space or the clear command clears a finished measurement. The validation layer is on; every
+// test ends with no validation error.
 #include "running_program.h"
 #include "view_clicks.h"
 #include "view_pixels.h"
@@ -127,6 +127,32 @@ TEST_F(MeasureOnScreen, TwoCornersGiveTheEdgeLengthAndAClickBesideClearsThem)
         EXPECT_TRUE(view().vertex_buffers[slot].empty()) << "slot " << int(slot);
     EXPECT_TRUE(marked(edge_middle, is_mark_blue, false));
     EXPECT_EQ(rows().size(), 1u);
+}
+
+TEST_F(MeasureOnScreen, ClearTakesAFinishedDistanceAndItsMarksAwayAndTheNextModelComesWithoutThem)
+{
+    ASSERT_NO_FATAL_FAILURE(start_measuring(stl_fixtures::box_facets({10, 20, 30}), ID_MEASURE_DISTANCE_A));
+    click_near({10, 20, 30}, {5, 10, 30});
+    click_near({0, 20, 30}, {5, 10, 30});
+    ASSERT_EQ(view().measure.measure_step, 2);
+    const glm::ivec2 edge_middle = pixel_of({5, 20, 30});
+    ASSERT_TRUE(marked(edge_middle, is_mark_blue));
+
+    ASSERT_TRUE(run_and_wait_for_frame(frame(), view(), ID_VIEW_CLEAR));
+    EXPECT_EQ(view().measure.measure_step, 0);
+    EXPECT_EQ(view().measure.measure_mode, 2) << "the mode stays";
+    EXPECT_TRUE(marked(edge_middle, is_mark_blue, false)) << "the line stays in the empty view";
+    EXPECT_EQ(rows().size(), 1u) << "the rows are the history";
+
+    // The same model again, fitted as before: its edge stands where the line stood.
+    const uint64_t frames = view().frames_presented;
+    frame().drop_files({QString::fromStdString(dir_.file("model0.stl")).toStdU16String()});
+    ASSERT_EQ(view().model_set.model_count, 1);
+    ASSERT_TRUE(wait_until([&] { return view().frames_presented > frames; }));
+    EXPECT_LE(glm::length(glm::vec2(pixel_of({5, 20, 30}) - edge_middle)), 1.5f);
+    EXPECT_TRUE(marked(pixel_of({5, 20, 30}), is_mark_blue, false)) << "the line is drawn over the next model";
+    for (const VertexBufferSlot slot : kMarkSlots)
+        EXPECT_TRUE(view().vertex_buffers[slot].empty()) << "slot " << int(slot);
 }
 
 TEST_F(MeasureOnScreen, TwoParallelEdgesGiveTheirDistance)

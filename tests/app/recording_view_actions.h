@@ -13,6 +13,7 @@ class RecordingViewActions : public ViewActions {
 public:
     void release_model_resources() override { calls.push_back("release"); }
     void reset_camera() override { calls.push_back("camera"); }
+    void forget_measurement() override { calls.push_back("forget measurement"); }
     void resize(int32_t fit) override
     {
         if (fail_resize)

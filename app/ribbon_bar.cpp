@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -227,8 +228,13 @@ QWidget* RibbonBar::create_section_combo(QWidget* parent)
 
 bool RibbonBar::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == section_combo_ && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        text_before_edit_ = section_combo_->currentText();
+    // Esc leaves the box as it was before the typing: it shows the plane's position again.
     if (watched == section_combo_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        set_section_text(text_before_edit_);
         emit keyboard_done();
         return true;
     }

@@ -43,7 +43,8 @@ public:
 
 signals:
     void command(int id);
-    // A tab was clicked, or Esc left the position box: the keyboard goes back to the view.
+    // A tab was clicked, or Esc left the position box (its text put back): the keyboard goes back
+    // to the view.
     void keyboard_done();
 
 protected:
@@ -63,5 +64,7 @@ private:
     QComboBox* section_combo_ = nullptr;
     // The position box's command is queued and not yet sent.
     bool section_command_pending_ = false;
+    // The position box's text when it took the keyboard, which Esc puts back.
+    QString text_before_edit_;
     std::map<int32_t, QAction*> actions_;
 };

@@ -14,6 +14,7 @@
 #include "app/output_wnd.h"
 #include "app/ribbon_bar.h"
 #include "app/ribbon_table.h"
+#include "app/section_position_box.h"
 #include "app/view_window.h"
 #include "tests/model/stl_fixtures.h"
 #include "view/zemri_view.h"
@@ -96,7 +97,8 @@ protected:
         return screen_origin(view_window_id()) + QPoint(int(pixel.x / ratio), int(pixel.y / ratio));
     }
 
-    // A quick click on a ribbon tab, by its caption; returns once the tab is shown.
+    // A quick click on a ribbon tab, by its caption; returns once the tab bar has had the click
+    // and the tab is shown.
     void click_tab(const char* caption)
     {
         QTabBar* bar = frame().ribbon_bar->tabs()->tabBar();
@@ -104,8 +106,9 @@ protected:
         while (index < bar->count() && bar->tabText(index) != QString::fromUtf8(caption))
             ++index;
         ASSERT_LT(index, bar->count()) << caption;
+        ReleaseWatch watch(bar);
         x_input::click_at(on_screen(*bar).topLeft() + bar->tabRect(index).center());
-        ASSERT_TRUE(wait_until([&] { return bar->currentIndex() == index; })) << "tab " << caption;
+        ASSERT_TRUE(wait_until([&] { return watch.released && bar->currentIndex() == index; })) << "tab " << caption;
     }
 
     // A quick click on the button of a ribbon command; returns once its command has acted.
@@ -291,13 +294,28 @@ TEST_F(KeyboardAndTips, ThePositionBoxTakesTypedTextUntilEnterOrEscThenTheViewHa
     EXPECT_TRUE(wait_until([&] { return view().section.section_position == 3.5f; }));
     EXPECT_TRUE(a_key_turns_the_view()) << "after Enter in the box";
 
-    // Typed and left with Esc: nothing moves, the program goes on, and the keys are the view's.
+    // Typed and left with Esc: nothing moves, the box shows the position again, the program goes
+    // on, and the keys are the view's.
+    const QString position_text = QString::fromStdString(format_position_value(3.5f));
+    EXPECT_EQ(box->text(), position_text);
     x_input::click_at(on_screen(*box).center());
     ASSERT_TRUE(wait_until([&] { return box->hasFocus(); }));
+    x_input::tap('a', {x_input::kControl});
     x_input::type("7");
+    ASSERT_TRUE(wait_until([&] { return box->text() == QStringLiteral("7"); })) << "the typed text";
     x_input::tap(x_input::kEscape);
     EXPECT_TRUE(a_key_turns_the_view()) << "after Esc in the box";
+    EXPECT_EQ(box->text(), position_text) << "Esc puts the position's text back";
     EXPECT_EQ(ended_with, -1) << "Esc in the box reached the view, which ends the program";
+    EXPECT_EQ(view().section.section_position, 3.5f);
+
+    // Typed, then a click on the tab that holds the box, which stays shown: the keys are the
+    // view's again.
+    x_input::click_at(on_screen(*box).center());
+    ASSERT_TRUE(wait_until([&] { return box->hasFocus(); }));
+    x_input::type("9");
+    ASSERT_NO_FATAL_FAILURE(click_tab("断面＆計測"));
+    EXPECT_TRUE(a_key_turns_the_view()) << "after a click on a tab";
     EXPECT_EQ(view().section.section_position, 3.5f);
 }
 

@@ -23,13 +23,14 @@ float zoomed_scale(float zoom_scale, float step);
 // - Zooming in stops at R x 1e-6: a coordinate of the models' size moves by at most R x 2^-23 from
 //   one float to the next, so a pixel still spans more than eight such steps and every pixel of the
 //   picture and of a pick still stands for its own point.
-// - Zooming out stops at R x 10, where the models have shrunk to a tenth of a pixel.
+// - Zooming out stops at R x 0.1, where the models still stand about ten pixels across: a view
+//   spun out never loses them.
 // Within this range the projection's scale 2 / (W s), its determinant 0.8 / (W H s^2 R) and the
 // inverse the re-centring unprojects with stay finite normal floats for models from 1e-8 to 1e9
 // units on any window up to 10,000 pixels square, and a step never sticks: s stays a normal float,
 // so any factor other than 1 moves it.
 inline constexpr float kLeastZoomScalePerRadius = 1e-6f;
-inline constexpr float kMostZoomScalePerRadius = 10.0f;
+inline constexpr float kMostZoomScalePerRadius = 0.1f;
 
 // The zoom scale `after` a step from `before` by the wheel, a middle drag, a key or the 3D mouse,
 // held within the range above for the view radius. A scale already outside the range (after a fit

@@ -17,7 +17,6 @@
 #include "view/navigation_maths.h"
 #include "view/standard_views.h"
 #include "view/zemri_view.h"
-#include "view/zoom_steps.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -239,27 +238,34 @@ TEST_F(NavigationTest, TheWheelStopsAtBothEndsOfTheZoomAndTheFirstNotchBackMoves
         }
     };
 
-    // In, towards the user: the plate fills the whole window.
+    // In, towards the user: a millionth of the plate's width per pixel; it fills the whole window.
+    ASSERT_EQ(radius, 10.0f);
     spin(-120);
-    EXPECT_EQ(view().nav.zoom_scale, kLeastZoomScalePerRadius * radius);
+    EXPECT_EQ(view().nav.zoom_scale, 1e-5f);
     EXPECT_TRUE(all_finite(view().ubo.mvp) && all_finite(glm::inverse(view().nav.camera.projection)));
     EXPECT_TRUE(pixel_becomes(3, 3, is_model_blue)) << pixel(3, 3);
     glm::mat4 at_end = view().ubo.mvp;
     uint64_t frames = view().frames_presented;
     wheel_notch(120);
-    EXPECT_GT(view().nav.zoom_scale, kLeastZoomScalePerRadius * radius) << "one notch back";
+    EXPECT_GT(view().nav.zoom_scale, 1e-5f) << "one notch back";
     EXPECT_NE(view().ubo.mvp, at_end);
     EXPECT_GT(view().frames_presented, frames);
 
-    // Out: the plate shrinks below a pixel.
+    // Out: a tenth of the plate's width per pixel; the plate still shows, ten pixels across.
     spin(120);
-    EXPECT_EQ(view().nav.zoom_scale, kMostZoomScalePerRadius * radius);
+    EXPECT_EQ(view().nav.zoom_scale, 1.0f);
     EXPECT_TRUE(all_finite(view().ubo.mvp) && all_finite(glm::inverse(view().nav.camera.projection)));
-    EXPECT_TRUE(pixel_becomes(width() / 2 + 2, height() / 2, is_background)) << pixel(width() / 2 + 2, height() / 2);
+    const WindowPoint middle = project_to_window(view().nav.camera, glm::vec3(0.0f), float(width()), float(height()));
+    const int cx = static_cast<int>(middle.x);
+    const int cy = static_cast<int>(middle.y);
+    for (const int dx : {-3, 0, 3})
+        EXPECT_TRUE(pixel_becomes(cx + dx, cy, is_model_blue)) << dx << ": " << pixel(cx + dx, cy);
+    for (const int dx : {-8, 8})
+        EXPECT_TRUE(pixel_becomes(cx + dx, cy, is_background)) << dx << ": " << pixel(cx + dx, cy);
     at_end = view().ubo.mvp;
     frames = view().frames_presented;
     wheel_notch(-120);
-    EXPECT_LT(view().nav.zoom_scale, kMostZoomScalePerRadius * radius) << "one notch back";
+    EXPECT_LT(view().nav.zoom_scale, 1.0f) << "one notch back";
     EXPECT_NE(view().ubo.mvp, at_end);
     EXPECT_GT(view().frames_presented, frames);
 }

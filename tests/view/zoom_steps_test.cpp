@@ -60,9 +60,11 @@ TEST(MiddleDragZoomStep, DownwardsZoomsInByThreeTimesTheShareOfTheHeight)
 
 TEST(BoundedZoomScale, HoldsTheScaleWithinItsRangeOfViewRadiiAndNeverStepsAwayFromIt)
 {
+    // The range of a view radius of 20: a millionth of it per pixel at the least (deepest in), a
+    // tenth at the most (the models still ten pixels across).
     const float r = 20.0f;
-    const float least = kLeastZoomScalePerRadius * r;
-    const float most = kMostZoomScalePerRadius * r;
+    const float least = 2e-5f;
+    const float most = 2.0f;
     struct Case {
         const char* what;
         float before;

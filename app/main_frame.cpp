@@ -255,9 +255,16 @@ void CMainFrame::run_command(int32_t id)
     const CommandHandler* entry = find_handler(id);
     if (entry == nullptr)
         return;
+    hide_view_tip();
     run_guarded(ui_services_, entry->name, [&] { (this->*(entry->handler))(); });
     update_command_ui();
     give_view_the_keyboard();
+}
+
+void CMainFrame::hide_view_tip()
+{
+    if (view_tip_ != nullptr)
+        view_tip_->hide();
 }
 
 bool CMainFrame::has_command_handler(int32_t id) { return find_handler(id) != nullptr; }
@@ -270,6 +277,7 @@ std::string CMainFrame::command_handler_of(int32_t id)
 
 void CMainFrame::drop_files(const std::vector<std::u16string>& paths)
 {
+    hide_view_tip();
     activateWindow();
     run_guarded(ui_services_, "OnDropFiles", [&] { OnDropFiles(paths); });
     update_command_ui();

@@ -50,6 +50,8 @@ public:
     void set_view_window(QWidget* container, QWindow* view_window);
     // The widget of the frame that holds the keyboard lets it go to the view.
     void give_view_the_keyboard();
+    // The view's tool tip, which every command and drop hides as it starts: what it names may change.
+    void set_view_tip(QWidget* tip) { view_tip_ = tip; }
     // Replaces the file dialogs (tests answer them); nullptr restores Qt's own.
     void set_file_dialogs(FileDialogProvider* dialogs);
     FileDialogProvider& file_dialogs();
@@ -199,6 +201,7 @@ private:
 
     // No widget of the frame but the view's container holds the keyboard.
     bool view_has_the_keyboard() const;
+    void hide_view_tip();
 
     void read_3d_mouse();
     void stop_watching_3d_mouse();
@@ -211,4 +214,5 @@ private:
     std::function<void()> about_handler_;
     QMetaObject::Connection idle_connection_;
     QPointer<QWindow> view_window_;
+    QPointer<QWidget> view_tip_;
 };

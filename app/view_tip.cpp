@@ -39,6 +39,47 @@ void ViewTip::show_at(const QPoint& at, const QString& text)
     let_input_through();
 }
 
+void ViewTip::follow(QWidget* main_window, QWidget* view_area)
+{
+    main_window_ = main_window;
+    view_area_ = view_area;
+    for (QWidget* watched : {main_window, view_area}) {
+        if (watched != nullptr) {
+            watched->installEventFilter(this);
+        }
+    }
+}
+
+bool ViewTip::eventFilter(QObject* watched, QEvent* event)
+{
+    if (isVisible() && stands_apart_after(watched, event->type())) {
+        hide();
+    }
+    return QLabel::eventFilter(watched, event);
+}
+
+// Whether an event of the main window or the view's area leaves the tip apart from what it names.
+// The activation a click into the view sets off does not: only the loss of it counts.
+bool ViewTip::stands_apart_after(const QObject* watched, QEvent::Type type) const
+{
+    if (watched == view_area_) {
+        return type == QEvent::Move || type == QEvent::Resize;
+    }
+    if (watched != main_window_) {
+        return false;
+    }
+    switch (type) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowStateChange:
+    case QEvent::Hide:
+    case QEvent::WindowDeactivate:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The tip takes no input: a click or a move on it reaches the view beneath, as if it were not there.
 // Qt's X11 window loses the input shape the flag gives when a tool-tip window is made anew at its
 // first show, and keeps believing it set: the flag is cleared and set again on the shown window.

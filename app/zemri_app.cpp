@@ -93,6 +93,8 @@ bool CZemriApp::InitInstance(const QStringList& arguments)
     QWidget* container = QWidget::createWindowContainer(view_window_, frame_.get());
     container->setAcceptDrops(true);
     frame_->set_view_window(container, view_window_);
+    frame_->set_view_tip(view_tip_);
+    view_tip_->follow(frame_.get(), container);
     view_actions_ = std::make_unique<ViewActionsOnView>(*view_, [this] { invalidate(); });
     frame_->view = view_.get();
     frame_->model_set = &view_->model_set;

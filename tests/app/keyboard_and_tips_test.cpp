@@ -2,9 +2,11 @@
 // window manager on the test's own display. The view has the keys from the start, after clicks on
 // a ribbon tab and button, once the about box is closed, and after Enter or Esc in the section
 // position box, which takes typed text meanwhile; a list of the output pane takes them only from a
-// click that acts on it. A quick click on a model, right after a ribbon command, shows its file
-// name as a tip, and in draft mode the facet's angle, and the tip stays on the screen once the
-// focus changes that the click sets off have arrived; a click on the tip reaches the view.
+// click that acts on it. A quick click
+// on a model, right after a ribbon command, shows its file name as a tip, and in draft mode the
+// facet's angle, and the tip stays on the screen once the focus changes that the click sets off
+// have arrived; a click on the tip reaches the view. The tip goes on a drag, a command, another
+// program's window taking the focus, and when the main window is minimised or moved.
 #include "view_clicks.h"
 #include "x_input.h"
 #include "x_screen.h"
@@ -30,6 +32,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -175,6 +180,9 @@ protected:
         if (tip != nullptr) {
             EXPECT_TRUE(wait_until([&] { return is_viewable(*tip) && shows_itself(*tip); }, 5000))
                 << "the tip is not on the screen";
+            // Qt takes a focus-out for a deactivation only when no focus-in follows within 400 ms.
+            wait_until([] { return false; }, 600);
+            EXPECT_TRUE(is_viewable(*tip)) << "the tip went once the click's focus changes had arrived";
         }
         return tip;
     }
@@ -275,6 +283,132 @@ TEST_P(QuickClickTips, RightAfterARibbonCommandShowTheirTipOnTheScreen)
 
 INSTANTIATE_TEST_SUITE_P(Picks, QuickClickTips, ::testing::ValuesIn(kTipCases),
                          [](const ::testing::TestParamInfo<TipCase>& info) { return std::string(info.param.name); });
+
+// What takes the tip of a quick click away: the tip names what stands under it in the active main
+// window, and goes once that no longer holds.
+class TipGoes;
+struct TipGoesCase {
+    const char* name;
+    void (TipGoes::*act)();
+};
+
+class TipGoes : public KeyboardAndTips, public ::testing::WithParamInterface<TipGoesCase> {
+public:
+    // A left drag across the cube's top face.
+    void drag()
+    {
+        const QPoint from = on_screen_of({5.0f, 5.0f, 10.0f});
+        x_input::fake(XCB_MOTION_NOTIFY, 0, from);
+        x_input::fake(XCB_BUTTON_PRESS, 1);
+        for (int step = 1; step <= 4; ++step)
+            x_input::fake(XCB_MOTION_NOTIFY, 0, from + QPoint(8 * step, 0));
+        x_input::fake(XCB_BUTTON_RELEASE, 1);
+        xcb_flush(x11());
+    }
+
+    void clear_command()
+    {
+        ASSERT_NO_FATAL_FAILURE(click_tab("ホーム"));
+        ASSERT_TRUE(tip_shown()) << "a click on a tab leaves the tip";
+        ASSERT_NO_FATAL_FAILURE(click_button(ID_VIEW_CLEAR, [&] { return view().model_set.model_count == 0; }));
+    }
+
+    // A window of another program, beside the main window, is activated as a task bar does it.
+    void another_program_takes_the_focus()
+    {
+        other_ = xcb_generate_id(x11());
+        xcb_create_window(x11(), XCB_COPY_FROM_PARENT, other_, root_window(), 1100, 100, 300, 200, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        // WM_NORMAL_HINTS: the place and size asked for by the user, so that it stays beside.
+        const uint32_t hints[18] = {1 | 2, 1100, 100, 300, 200};
+        xcb_change_property(x11(), XCB_PROP_MODE_REPLACE, other_, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+                            32, 18, hints);
+        xcb_map_window(x11(), other_);
+        xcb_flush(x11());
+        ASSERT_TRUE(wait_until([&] { return is_viewable(other_); })) << "the window manager did not map it";
+        xcb_client_message_event_t activate{};
+        activate.response_type = XCB_CLIENT_MESSAGE;
+        activate.format = 32;
+        activate.window = other_;
+        activate.type = atom("_NET_ACTIVE_WINDOW");
+        activate.data.data32[0] = 2; // asked for by a pager or task bar
+        xcb_send_event(x11(), 0, root_window(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&activate));
+        xcb_flush(x11());
+        ASSERT_TRUE(wait_until([&] { return x_input::focus_window() == other_; })) << "it did not take the focus";
+    }
+
+    void minimise() { frame().showMinimized(); }
+
+    void move_main_window()
+    {
+        const QPoint before = screen_origin(x_window_of(frame()));
+        frame().move(frame().pos() + QPoint(60, 40));
+        ASSERT_TRUE(wait_until([&] { return screen_origin(x_window_of(frame())) != before; }))
+            << "the window manager did not move it";
+    }
+
+    bool tip_shown() { return tip_ != nullptr && tip_->isVisible() && is_viewable(*tip_); }
+
+    void TearDown() override
+    {
+        if (other_ != XCB_WINDOW_NONE) {
+            xcb_destroy_window(x11(), other_);
+            xcb_flush(x11());
+        }
+        KeyboardAndTips::TearDown();
+    }
+
+    QLabel* tip_ = nullptr;
+    xcb_window_t other_ = XCB_WINDOW_NONE;
+
+private:
+    static xcb_atom_t atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(x11(), xcb_intern_atom(x11(), 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return atom;
+    }
+};
+
+TEST_P(TipGoes, FromTheScreen)
+{
+    const TipGoesCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(start_with_cube());
+    tip_ = tip_after_quick_click_on_top();
+    ASSERT_NE(tip_, nullptr) << "no tip is shown";
+    const xcb_window_t tip_window = x_window_of(*tip_);
+
+    ASSERT_NO_FATAL_FAILURE((this->*c.act)());
+    EXPECT_TRUE(wait_until([&] { return !tip_->isVisible() && !is_viewable(tip_window); }, 5000))
+        << "the tip stays on the screen";
+}
+
+const TipGoesCase kTipGoesCases[] = {
+    {"OnADrag", &TipGoes::drag},
+    {"OnTheClearCommand", &TipGoes::clear_command},
+    {"WhenAnotherProgramTakesTheFocus", &TipGoes::another_program_takes_the_focus},
+    {"WhenTheMainWindowIsMinimised", &TipGoes::minimise},
+    {"WhenTheMainWindowIsMoved", &TipGoes::move_main_window},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tips, TipGoes, ::testing::ValuesIn(kTipGoesCases),
+                         [](const ::testing::TestParamInfo<TipGoesCase>& info) { return std::string(info.param.name); });
+
+// A quick click into the view of a main window that another program's window had the focus from:
+// the activation it sets off leaves the tip standing.
+TEST_F(TipGoes, ButAQuickClickIntoTheViewOfTheInactiveMainWindowShowsItAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(start_with_cube());
+    ASSERT_NO_FATAL_FAILURE(another_program_takes_the_focus());
+    ASSERT_TRUE(wait_until([&] { return !frame().isActiveWindow(); })) << "the main window stays active";
+    tip_ = tip_after_quick_click_on_top();
+    ASSERT_NE(tip_, nullptr) << "no tip is shown";
+    EXPECT_TRUE(frame().isActiveWindow());
+    EXPECT_TRUE(tip_shown());
+}
 
 TEST_F(KeyboardAndTips, ThePositionBoxTakesTypedTextUntilEnterOrEscThenTheViewHasTheKeys)
 {

@@ -9,6 +9,7 @@
 #include "app/ribbon_table.h"
 #include "app/view_actions.h"
 #include "app/visual_style.h"
+#include "app/x_focus.h"
 #include "model/model_set.h"
 #include "platform/space_mouse.h"
 
@@ -259,12 +260,25 @@ void CMainFrame::run_command(int32_t id)
     run_guarded(ui_services_, entry->name, [&] { (this->*(entry->handler))(); });
     update_command_ui();
     give_view_the_keyboard();
+    take_back_the_activation();
 }
 
 void CMainFrame::hide_view_tip()
 {
     if (view_tip_ != nullptr)
         view_tip_->hide();
+}
+
+// A dialog closed before the window manager gave it the keyboard leaves the X focus where it was,
+// on the main window, which then hears no focus-in: Qt made the dialog active when it showed it,
+// and after it closed believes no window of the program active. The view's window takes the
+// focus, so that the program hears of it.
+void CMainFrame::take_back_the_activation()
+{
+    if (view_window_ == nullptr || !isVisible() || isMinimized() || QGuiApplication::focusWindow() != nullptr)
+        return;
+    if (x_focus_is_within(winId()))
+        view_window_->requestActivate();
 }
 
 bool CMainFrame::has_command_handler(int32_t id) { return find_handler(id) != nullptr; }
@@ -281,6 +295,7 @@ void CMainFrame::drop_files(const std::vector<std::u16string>& paths)
     activateWindow();
     run_guarded(ui_services_, "OnDropFiles", [&] { OnDropFiles(paths); });
     update_command_ui();
+    take_back_the_activation();
 }
 
 void CMainFrame::rebuild_for_selected_model()

@@ -202,6 +202,9 @@ private:
     // No widget of the frame but the view's container holds the keyboard.
     bool view_has_the_keyboard() const;
     void hide_view_tip();
+    // After a command or drop that may have shown a dialog: the main window takes the activation
+    // back when the X server left it the keyboard but Qt believes no window of the program active.
+    void take_back_the_activation();
 
     void read_3d_mouse();
     void stop_watching_3d_mouse();

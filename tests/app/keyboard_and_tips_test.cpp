@@ -1,8 +1,8 @@
 // The keyboard and the view's tool tip on the running program, driven by real X input with a
 // window manager on the test's own display. The view has the keys from the start, after clicks on
-// a ribbon tab and button, once the about box is closed, and after Enter or Esc in the section
-// position box, which takes typed text meanwhile; a list of the output pane takes them only from a
-// click that acts on it. A quick click
+// a ribbon tab and button, once the about box is closed (also before the window manager gave it
+// the keyboard), and after Enter or Esc in the section position box, which takes typed text
+// meanwhile; a list of the output pane takes them only from a click that acts on it. A quick click
 // on a model, right after a ribbon command, shows its file name as a tip, and in draft mode the
 // facet's angle, and the tip stays on the screen once the focus changes that the click sets off
 // have arrived; a click on the tip reaches the view. The tip goes on a drag, a command, another
@@ -21,6 +21,7 @@
 #include "tests/model/stl_fixtures.h"
 #include "view/zemri_view.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -69,9 +70,19 @@ protected:
     void SetUp() override
     {
         ClicksOnView::SetUp();
-        if (!IsSkipped() && !HasFatalFailure())
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const char* config = window_manager_config();
+        if (config == nullptr) {
             window_manager_.start();
+            return;
+        }
+        dir_.write("openbox.xml", config);
+        window_manager_.start(dir_.file("openbox.xml").c_str());
     }
+
+    // The window manager's settings, when a test needs others than its defaults.
+    virtual const char* window_manager_config() { return nullptr; }
 
     void TearDown() override
     {
@@ -203,25 +214,90 @@ TEST_F(KeyboardAndTips, TheKeysActOnTheViewFromTheStartAndAfterClicksOnARibbonTa
     EXPECT_TRUE(a_key_turns_the_view()) << "after a click on a button";
 }
 
-TEST_F(KeyboardAndTips, TheKeysActOnTheViewOnceTheAboutBoxIsClosed)
+// When the about box is closed: once the X server has given it the keyboard, as a person closes a
+// box they see, or before the window manager gives it the keyboard (a quick key on a busy
+// machine). Qt makes the box active itself as it asks the window manager to activate it; a box
+// closed before the window manager did so never had the X focus, which stays on the main window,
+// and the main window hears no focus-in. The window manager is held still from the box's mapping
+// until it is closed, and does not give new dialogs the focus of its own accord.
+struct AboutCloseCase {
+    const char* name;
+    bool before_the_window_manager;
+};
+
+// Notes when the X server maps a window.
+class MapWatch : public QAbstractNativeEventFilter {
+public:
+    explicit MapWatch(std::function<void(xcb_window_t)> mapped) : mapped_(std::move(mapped))
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~MapWatch() override { qApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override
+    {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY)
+            mapped_(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window);
+        return false;
+    }
+
+private:
+    std::function<void(xcb_window_t)> mapped_;
+};
+
+class AboutBoxClosed : public KeyboardAndTips, public ::testing::WithParamInterface<AboutCloseCase> {
+protected:
+    const char* window_manager_config() override
+    {
+        if (!GetParam().before_the_window_manager)
+            return nullptr;
+        return R"(<?xml version="1.0"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <applications><application type="dialog"><focus>no</focus></application></applications>
+</openbox_config>
+)";
+    }
+};
+
+TEST_P(AboutBoxClosed, TheMainWindowIsActiveAgainAndTheKeysActOnTheView)
 {
+    const AboutCloseCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(start_with_cube());
-    // The box is closed once the window manager has activated it.
-    bool shown = false;
+    const auto shown_box = [] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        return box != nullptr && box->isVisible() ? box : nullptr;
+    };
+    MapWatch hold_still([&](xcb_window_t window) {
+        if (c.before_the_window_manager && shown_box() != nullptr && window == x_window_of(*shown_box()))
+            window_manager_.pause();
+    });
+    bool closed = false;
+    bool box_had_the_keyboard = false;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!shown && box != nullptr && box->isActiveWindow()) {
-            shown = true;
-            box->reject();
-        }
+        QDialog* box = shown_box();
+        if (closed || box == nullptr || !box->isActiveWindow())
+            return;
+        box_had_the_keyboard = x_input::focus_window() == x_window_of(*box);
+        if (!c.before_the_window_manager && !box_had_the_keyboard)
+            return;
+        closed = true;
+        box->reject();
+        window_manager_.resume();
     });
-    closer.start(20);
+    closer.start(10);
     ASSERT_NO_FATAL_FAILURE(
-        click_button(ID_APP_ABOUT, [&] { return shown && QApplication::activeModalWidget() == nullptr; }));
+        click_button(ID_APP_ABOUT, [&] { return closed && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(box_had_the_keyboard, !c.before_the_window_manager);
     ASSERT_TRUE(wait_until([&] { return frame().isActiveWindow(); })) << "the main window was not activated again";
     EXPECT_TRUE(a_key_turns_the_view());
 }
+
+INSTANTIATE_TEST_SUITE_P(Closes, AboutBoxClosed,
+                         ::testing::Values(AboutCloseCase{"OnceItHasTheKeyboard", false},
+                                           AboutCloseCase{"BeforeTheWindowManagerGivesItTheKeyboard", true}),
+                         [](const ::testing::TestParamInfo<AboutCloseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(KeyboardAndTips, AListOfTheOutputPaneTakesTheKeysOnlyFromAClickThatActsOnIt)
 {

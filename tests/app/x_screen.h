@@ -130,8 +130,9 @@ public:
     Openbox& operator=(const Openbox&) = delete;
     ~Openbox() { stop(); }
 
-    // Starts it and waits until it takes on new windows.
-    void start()
+    // Starts it, with the settings of an openbox configuration file when given, and waits until it
+    // takes on new windows.
+    void start(const char* config_file = nullptr)
     {
         // A window manager announces itself on the root window; one that ran before left its word.
         const xcb_atom_t check = atom("_NET_SUPPORTING_WM_CHECK");
@@ -144,7 +145,10 @@ public:
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, STDOUT_FILENO);
             dup2(null, STDERR_FILENO);
-            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            if (config_file != nullptr)
+                execlp("openbox", "openbox", "--sm-disable", "--config-file", config_file, static_cast<char*>(nullptr));
+            else
+                execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
             _exit(127);
         }
         ASSERT_GT(pid_, 0);
@@ -162,10 +166,24 @@ public:
     void stop()
     {
         if (pid_ > 0) {
+            resume();
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
         }
         pid_ = -1;
+    }
+
+    // Holds it still, as a busy machine can: what the X server sends it waits until resume().
+    void pause()
+    {
+        if (pid_ > 0)
+            kill(pid_, SIGSTOP);
+    }
+
+    void resume()
+    {
+        if (pid_ > 0)
+            kill(pid_, SIGCONT);
     }
 
 private:

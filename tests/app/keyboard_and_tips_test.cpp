@@ -34,9 +34,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-
 namespace {
 
 // The size the running program's main window is given (RunningProgram::start).
@@ -151,7 +148,7 @@ protected:
     {
         const glm::mat4 before = view().nav.camera.view;
         x_input::tap('6');
-        if (!wait_until([&] { return view().nav.camera.view != before; }, 5000))
+        if (!wait_until([&] { return view().nav.camera.view != before; }))
             return ::testing::AssertionFailure()
                    << "the key did not reach the view; the keyboard is with "
                    << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no widget");
@@ -187,9 +184,9 @@ protected:
         wait_until([&] {
             tip = shown_tip();
             return tip != nullptr && view().input.button_down == 0 && focus_settled();
-        }, 5000);
+        });
         if (tip != nullptr) {
-            EXPECT_TRUE(wait_until([&] { return is_viewable(*tip) && shows_itself(*tip); }, 5000))
+            EXPECT_TRUE(wait_until([&] { return is_viewable(*tip) && shows_itself(*tip); }))
                 << "the tip is not on the screen";
             // Qt takes a focus-out for a deactivation only when no focus-in follows within 400 ms.
             wait_until([] { return false; }, 600);
@@ -353,7 +350,7 @@ TEST_P(QuickClickTips, RightAfterARibbonCommandShowTheirTipOnTheScreen)
     // The tip takes no input: a click on it is a click on the view beneath, which picks again.
     const uint64_t frames = view().frames_presented;
     x_input::click_at(on_screen(*tip).center());
-    EXPECT_TRUE(wait_until([&] { return view().frames_presented > frames; }, 5000))
+    EXPECT_TRUE(wait_until([&] { return view().frames_presented > frames; }))
         << "a click on the tip did not reach the view";
 }
 
@@ -437,16 +434,6 @@ public:
 
     QLabel* tip_ = nullptr;
     xcb_window_t other_ = XCB_WINDOW_NONE;
-
-private:
-    static xcb_atom_t atom(const char* name)
-    {
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(x11(), xcb_intern_atom(x11(), 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return atom;
-    }
 };
 
 TEST_P(TipGoes, FromTheScreen)
@@ -458,7 +445,7 @@ TEST_P(TipGoes, FromTheScreen)
     const xcb_window_t tip_window = x_window_of(*tip_);
 
     ASSERT_NO_FATAL_FAILURE((this->*c.act)());
-    EXPECT_TRUE(wait_until([&] { return !tip_->isVisible() && !is_viewable(tip_window); }, 5000))
+    EXPECT_TRUE(wait_until([&] { return !tip_->isVisible() && !is_viewable(tip_window); }))
         << "the tip stays on the screen";
 }
 

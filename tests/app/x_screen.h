@@ -28,6 +28,15 @@ inline xcb_connection_t* x11() { return qGuiApp->nativeInterface<QNativeInterfac
 
 inline xcb_window_t root_window() { return xcb_setup_roots_iterator(xcb_get_setup(x11())).data->root; }
 
+inline xcb_atom_t atom(const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(x11(), xcb_intern_atom(x11(), 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
 // Waits without the event loop (the program's thread may be held meanwhile); false when
 // timeout_ms passed first.
 inline bool wait_without_events(const std::function<bool()>& done, int timeout_ms = 10000)
@@ -187,15 +196,6 @@ public:
     }
 
 private:
-    static xcb_atom_t atom(const char* name)
-    {
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(x11(), xcb_intern_atom(x11(), 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return atom;
-    }
-
     static bool has_property(xcb_window_t window, xcb_atom_t property)
     {
         xcb_get_property_reply_t* reply =

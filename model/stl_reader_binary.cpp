@@ -5,7 +5,9 @@
 //                   36 bytes  vertices 1, 2, 3, each x, y, z
 //                    2 bytes  attribute, ignored
 // Bytes after the n-th record are never read. The facets are read 1,000 records at a time with
-// one read each; a file shorter than its count promises fails the read.
+// one read each; a file shorter than its count promises fails the read. A normal that cannot be
+// used (zero, not finite) gives way to the facet's winding normal (facet_normal.h).
+#include "model/facet_normal.h"
 #include "model/facet_stats.h"
 #include "model/pick_colour_fill.h"
 #include "model/stl_binary_layout.h"
@@ -32,7 +34,8 @@ namespace {
 constexpr size_t kNormalOffset = 0;
 constexpr size_t kVertexOffset = 12;
 
-// Copies one 50-byte record into the store's 18 floats: each vertex followed by the normal.
+// Copies one 50-byte record into the store's 18 floats: each vertex followed by the normal, or
+// by the winding normal where the record's normal cannot be used.
 void store_facet(const uint8_t* record, float* facet)
 {
     float normal[3];
@@ -41,6 +44,7 @@ void store_facet(const uint8_t* record, float* facet)
         std::memcpy(facet + 6 * vertex, record + kVertexOffset + 12 * vertex, 12);
         std::memcpy(facet + 6 * vertex + 3, normal, sizeof normal);
     }
+    keep_or_give_winding_normal(facet);
 }
 
 constexpr unsigned kMostThreads = 8;

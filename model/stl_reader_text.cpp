@@ -11,9 +11,11 @@
 //                                   which is left of a file cut short or missing lines
 // Blank lines after the first are passed over. A file that breaks the pattern fails the read with
 // the store as it was. A file that yields no facet but holds other lines than blank ones, "solid"
-// and "endsolid" is no model either (binary bytes behind a text head): it fails as well.
+// and "endsolid" is no model either (binary bytes behind a text head): it fails as well. A normal
+// that cannot be used (zero, not finite) gives way to the facet's winding normal (facet_normal.h).
 // A large regular file in the narrow encoding is read in parts on several threads with the same
 // results (stl_text_parallel.h); smaller files, other streams and the wide encodings in one pass.
+#include "model/facet_normal.h"
 #include "model/pick_colour_fill.h"
 #include "model/stl_read_common.h"
 #include "model/stl_text_line.h"
@@ -53,7 +55,7 @@ bool skip_filled_lines(LineReader& lines, int count)
     return true;
 }
 
-// Reads the seven lines of one facet into its 18 floats.
+// Reads the seven lines of one facet into its 18 floats, with a usable normal.
 bool read_facet(LineReader& lines, float* facet)
 {
     LinePiece line;
@@ -76,6 +78,7 @@ bool read_facet(LineReader& lines, float* facet)
         out[4] = normal->y;
         out[5] = normal->z;
     }
+    keep_or_give_winding_normal(facet);
     return skip_filled_lines(lines, 2);
 }
 

@@ -1,5 +1,6 @@
 #include "model/stl_text_parallel.h"
 
+#include "model/facet_normal.h"
 #include "model/pick_colour_fill.h"
 #include "model/stl_text_line.h"
 #include "model/text_line_reader.h"
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <span>
 #include <thread>
 
 namespace {
@@ -156,9 +158,10 @@ namespace {
 
 // The second pass over one part: its filled pieces, numbered from first_filled up to end_filled
 // as the first pass counted them, parsed by role into facets below n, and the piece after the
-// last facet checked. Gives the facet where the part fails (n for that piece), or kNoFailure. A
-// part stopped because an earlier facet fails already gives a facet past that one: it is not
-// read, and the failure stays.
+// last facet checked. A facet whose normal line and last vertex line both lie in the part gets
+// its usable normal here (complete_split_normals does the others). Gives the facet where the part
+// fails (n for that piece), or kNoFailure. A part stopped because an earlier facet fails already
+// gives a facet past that one: it is not read, and the failure stays.
 int64_t parse_part(LineReader& reader, bool first_part, int64_t first_filled, int64_t end_filled, int64_t n,
                    float* facets, const std::atomic<int64_t>& first_failure)
 {
@@ -194,12 +197,34 @@ int64_t parse_part(LineReader& reader, bool first_part, int64_t first_filled, in
         } else {
             std::memcpy(out + 6 * (role - 2), &*values, sizeof *values);
         }
+        // The last vertex, and the facet's normal line (7 f) lies in this part as well.
+        if (role == 4 && kLinesPerFacet * facet >= first_filled)
+            keep_or_give_winding_normal(out);
     }
     // Fewer lines than counted (a read error, or the file changed since): they end in this facet.
     return line < end ? line / kLinesPerFacet : kNoFailure;
 }
 
 enum class PartState : uint8_t { pending, read, failed };
+
+// Gives a usable normal to each facet below n whose normal line (role 0) and last vertex line
+// (role 4) lie in different parts, which no part could do alone: those facets f for which a
+// part's first filled piece b lies in 7 f < b <= 7 f + 4, so f = b / 7. `part_starts` holds b of
+// every part but the first, in file order; the pieces are numbered as the parts counted them,
+// blank ones not counted. Parts of few lines may name one facet at several starts: it is done
+// once. Runs after every part is read.
+void complete_split_normals(std::span<const int64_t> part_starts, int64_t n, float* facets)
+{
+    int64_t last_done = -1;
+    for (const int64_t first_filled : part_starts) {
+        const int64_t facet = first_filled / kLinesPerFacet;
+        const int64_t role = first_filled % kLinesPerFacet;
+        if (role < 1 || role > 4 || facet >= n || facet == last_done)
+            continue;
+        keep_or_give_winding_normal(facets + kFloatsPerFacet * facet);
+        last_done = facet;
+    }
+}
 
 } // namespace
 
@@ -261,5 +286,8 @@ bool TextParts::read_facets(ModelSet& store, int64_t loaded, int64_t n, LoadProg
     reading.join();
     // The one-pass reader begins every block up to the one it fails in.
     show_blocks_before(std::min(n, first_failure.load()));
-    return first_failure.load() == kNoFailure;
+    if (first_failure.load() != kNoFailure)
+        return false;
+    complete_split_normals(std::span(filled_before_).subspan(1, static_cast<size_t>(parts - 1)), n, facets);
+    return true;
 }

@@ -10,8 +10,9 @@ layout(location = 1) in vec3 normal;
 
 layout(location = 1) out vec4 frag_color;
 
-// A zero vector stays zero: a facet whose file gives a zero normal shows its ambient light only,
-// and a vertex at a light or at the eye gets no term from it, instead of an undefined colour.
+// A zero vector stays zero: a facet with a zero normal (one without area; the readers give every
+// other facet a usable normal) shows its ambient light only, and a vertex at a light or at the eye
+// gets no term from it, instead of an undefined colour.
 vec3 normalize_or_zero(vec3 v) {
     return dot(v, v) > 0.0 ? normalize(v) : vec3(0.0);
 }

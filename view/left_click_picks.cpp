@@ -7,6 +7,7 @@
 #include "view/view_host.h"
 #include "view/zemri_view.h"
 
+#include <cmath>
 #include <span>
 
 bool CZemriView::run_pick_pass(PickPass pass, const PixelRegion& region)
@@ -100,7 +101,8 @@ bool CZemriView::pick_draft_facet(int32_t x, int32_t y)
     draft.draft_marker_colour = draft_marker_colour(angle, display.display_mode, m.draft_marker_low, m.draft_marker_high);
     ReSize(0);
     ReDraw();
-    if (host != nullptr) {
+    // A facet without area and without a usable normal has no angle: no tip rather than "-nan°".
+    if (host != nullptr && std::isfinite(angle)) {
         host->show_tooltip(x, y, draft_angle_text(angle));
     }
     return true;

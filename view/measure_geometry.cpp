@@ -123,16 +123,6 @@ bool check_parallel_lines(MeasureState& measure)
     return true;
 }
 
-bool facet_unit_normal(const glm::dvec3& v0, const glm::dvec3& v1, const glm::dvec3& v2, glm::dvec3& normal)
-{
-    const glm::dvec3 across = glm::cross(v1 - v0, v2 - v0);
-    const double length = glm::length(across);
-    if (!(length > 0.0) || !std::isfinite(length))
-        return false;
-    normal = across / length;
-    return true;
-}
-
 glm::dvec3 foot_on_plane(const glm::dvec3& point, const glm::dvec3& on_plane, const glm::dvec3& unit_normal)
 {
     return point - glm::dot(point - on_plane, unit_normal) * unit_normal;

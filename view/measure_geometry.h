@@ -33,10 +33,5 @@ glm::dvec3 foot_on_line_in_plane(const glm::dvec3& a, const glm::dvec3& b, const
 // common perpendicular midway between the lines' midpoints in perpendicular_foot; true.
 bool check_parallel_lines(MeasureState& measure);
 
-// The unit normal of a facet's plane from its vertices in winding order: (V1 - V0) x (V2 - V0),
-// normalised. The normal stored with a facet in a file may be zero, scaled, flipped or unrelated
-// to the facet. False for a facet without area (its vertices on one point or one line).
-bool facet_unit_normal(const glm::dvec3& v0, const glm::dvec3& v1, const glm::dvec3& v2, glm::dvec3& normal);
-
 // The orthogonal projection of point onto the plane through on_plane with the unit normal.
 glm::dvec3 foot_on_plane(const glm::dvec3& point, const glm::dvec3& on_plane, const glm::dvec3& unit_normal);

@@ -1,5 +1,6 @@
 #include "view/measure_picks.h"
 
+#include "model/facet_normal.h"
 #include "model/model_set.h"
 #include "model/section_cut.h"
 #include "overlays/window_projection.h"

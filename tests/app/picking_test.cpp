@@ -1,9 +1,10 @@
 // Left clicks on the running program's view: a click on a model (or within three pixels of it)
 // selects it, moves the selected box there, selects its line in the model list and shows its file
 // name as the tool tip, even when the file is gone; a click on nothing selects nothing. With draft
-// colouring on, a click on a wall shows its draft angle and outlines it in the marker's colour; a
-// click on a box edge or on nothing forgets the picked facet. The validation
-// layer is on; every test ends with no validation error.
+// colouring on, a click on a wall shows its draft angle (also of a wall whose file gives it a zero
+// normal) and outlines it in the marker's colour, a facet without an angle shows no tip; a click on
+// a box edge or on nothing forgets the picked facet. The validation layer is on; every test ends
+// with no validation error.
 #include "running_program.h"
 #include "view_clicks.h"
 #include "view_pixels.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -147,6 +149,34 @@ TEST_F(PickingOnScreen, ADraftClickShowsTheWallsAngleAndOutlinesIt)
     click(glm::ivec2(width() - 3, height() - 3));
     EXPECT_EQ(view().model_set.draft_pick_model, -1);
     EXPECT_EQ(view().model_set.draft_pick_facet, -1);
+}
+
+TEST_F(PickingOnScreen, ADraftClickOnAWallReadWithZeroNormalsShowsTheAngleOfItsTrueNormal)
+{
+    ASSERT_NO_FATAL_FAILURE(start_with({stl_fixtures::with_normal(leaning_wall(), glm::vec3(0.0f))}));
+    look_from_front();
+    frame().run_command(ID_DRAFT_Z);
+
+    click(pixel_of({1, 0.1f, 0}));
+    EXPECT_EQ(view().model_set.draft_pick_model, 0);
+    EXPECT_EQ(tip(), QStringLiteral("2.00°"));
+}
+
+TEST_F(PickingOnScreen, ADraftClickOnAFacetWithoutAnAngleShowsNoTip)
+{
+    ASSERT_NO_FATAL_FAILURE(start_with({leaning_wall()}));
+    look_from_front();
+    frame().run_command(ID_DRAFT_Z);
+    // The wall's normals in the store made zero, as a facet without area and without a usable
+    // normal reads: its draft angle is NaN. What is drawn and picked stays as uploaded.
+    FloatArray& facets = view().model_set.vertices;
+    for (size_t slot = 3; slot < facets.size(); slot += 6)
+        std::fill_n(facets.begin() + static_cast<ptrdiff_t>(slot), 3, 0.0f);
+
+    click(pixel_of({1, 0.1f, 0}));
+    EXPECT_EQ(view().model_set.draft_pick_model, 0) << "the pick stays";
+    EXPECT_EQ(tip(), QString()) << "no tip rather than a NaN";
+    EXPECT_EQ(view().draft.draft_marker_colour, glm::vec3(1.0f));
 }
 
 TEST_F(PickingOnScreen, ADraftClickOnABoxEdgeIsAMiss)

@@ -78,6 +78,14 @@ void add_facet(std::vector<float>& facets, glm::vec3 normal, glm::vec3 v0, glm::
 
 size_t facet_count(std::span<const float> facets) { return facets.size() / kFloatsPerFacet; }
 
+std::vector<float> with_normal(std::span<const float> facets, glm::vec3 normal)
+{
+    std::vector<float> out(facets.begin(), facets.end());
+    for (size_t slot = 3; slot < out.size(); slot += 6)
+        std::memcpy(out.data() + slot, &normal, sizeof normal);
+    return out;
+}
+
 std::vector<float> unit_cube_facets()
 {
     // Each face as two triangles, counter-clockwise seen from outside.

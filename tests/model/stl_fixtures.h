@@ -20,6 +20,10 @@ void add_facet(std::vector<float>& facets, glm::vec3 normal, glm::vec3 v0, glm::
 // Number of facets in a list in the store's layout.
 size_t facet_count(std::span<const float> facets);
 
+// The facets with the normal slots of every facet set to `normal` (as an exporter that writes
+// zero normals leaves them).
+std::vector<float> with_normal(std::span<const float> facets, glm::vec3 normal);
+
 // The closed unit cube [0,1]^3 as 12 facets with outward unit normals, counter-clockwise seen from
 // outside. Area 6, volume 1.
 std::vector<float> unit_cube_facets();

@@ -37,7 +37,9 @@ TEST_F(BinaryReader, CopiesEveryValueAsStoredBehindTheLoadedModels)
     ASSERT_TRUE(store.add_file(dir.write("odd.stl", binary_stl_bytes(odd, "solid looks like text"))));
     ASSERT_TRUE(store.add_file(dir.write("sphere.stl", binary_stl_bytes(sphere))));
     expect_store_invariants(store);
-    EXPECT_TRUE(same_floats(std::span(store.vertices).first(odd.size()), odd));
+    // Every value as stored but the NaN normal, which cannot be used: the first facet, whose cross
+    // product is not finite, reads with a zero normal, as the second facet, without area, has it.
+    EXPECT_TRUE(same_floats(std::span(store.vertices).first(odd.size()), with_normal(odd, glm::vec3(0.0f))));
     EXPECT_TRUE(same_floats(std::span(store.vertices).subspan(odd.size()), sphere));
 
     // Facet 66,051 (bytes 00 01 02 03) of the second model.

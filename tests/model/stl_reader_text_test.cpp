@@ -173,7 +173,8 @@ TEST_F(TextReader, LinePatternsAndNumberTexts)
          " facet normal 1 2 3\n anything\n vertex 4 5 6\n vertex 1 0 0\n vertex 0 1 0\n what\n ever\n",
          {{1, 2, 3, 4, 5, 6}}},
         {"trailing characters", facet_text("1.5abc 1,5 2e1x", "-.5 0x1p3 +2"), {{1.5f, 1, 20, -0.5f, 8, 2}}},
-        {"infinity and NaN", facet_text("inf -INFINITY 0", "0 0 0"), {{INFINITY, -INFINITY, 0, 0, 0, 0}}},
+        // a normal that cannot be used gives way to the winding normal of the vertices
+        {"infinity and NaN", facet_text("inf -INFINITY 0", "0 0 0"), {{0, 0, 1, 0, 0, 0}}},
         // a coordinate is wholly a number; a normal keeps its leading one, as old exporters need
         {"decimal commas in a vertex", facet_text("0 0 1", "0,5 0,5 0,5"), std::nullopt},
         {"decimal comma in the last coordinate of the last vertex", facet_text("0 0 1", "0 0 0", "1 0 0", "0 1 0,5"),
@@ -183,14 +184,14 @@ TEST_F(TextReader, LinePatternsAndNumberTexts)
          {{-1, -1, 1, 4, 5, 6}}},
         {"decimal commas in the normal", facet_text("0,5 0,5 1,5", "4 5 6"), {{0, 0, 1, 4, 5, 6}}},
         {"NUL right after a coordinate", facet_text("0 0 1", std::string("4 5 6\0,5", 9)), {{0, 0, 1, 4, 5, 6}}},
-        {"subnormal of from_chars is checked", facet_text("0 -0 1e-37", "0.0 0e5 -0.000"), {{0, -0.0f, 1e-37f, 0, 0, -0.0f}}},
+        {"subnormal of from_chars is checked", facet_text("1 -0 1e-37", "0.0 0e5 -0.000"), {{1, -0.0f, 1e-37f, 0, 0, -0.0f}}},
         {"capital keyword", facet_text("1 2 3").replace(1, 5, "FACET"), std::nullopt},
         {"capital first letter", facet_text("1 2 3").replace(17, 6, "Vertex"), std::nullopt},
         {"two numbers", facet_text("1 2"), std::nullopt},
         {"not a number", facet_text("1 2 abc"), std::nullopt},
         {"overflow", facet_text("1 2 1e39"), std::nullopt},
-        {"underflow to zero and to subnormals", facet_text("1e-46 -1e-50 1.401298e-45", "1.175494e-38 1e-40 -0"),
-         {{0, -0.0f, 0x1p-149f, 1.175494e-38f, 1e-40f, -0.0f}}},
+        {"underflow to zero and to subnormals", facet_text("1e-46 -1e-50 1", "1.175494e-38 1e-40 1.401298e-45"),
+         {{0, -0.0f, 1, 1.175494e-38f, 1e-40f, 0x1p-149f}}},
         {"NUL ends the line", facet_text(std::string("1 2", 3) + '\0' + " 3"), std::nullopt},
         {"Unicode spaces at the ends", "\u3000\u2003facet normal 1 2 3\u3000\n\u3000\n outer loop\n vertex 4 5 6\n"
                                        " vertex 1 0 0\n vertex 0 1 0\n endloop\n endfacet\n",

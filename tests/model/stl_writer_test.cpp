@@ -172,7 +172,10 @@ TEST_F(StlWriter, TextWithTheFloatsAtBothEndsOfTheRangeReadsBack)
     for (size_t i = 0; i < facets.size(); ++i) {
         char text[32];
         std::snprintf(text, sizeof text, "%e", static_cast<double>(facets[i]));
-        EXPECT_EQ(reader.vertices[i], std::strtof(text, nullptr)) << text;
+        // Normals this small or large cannot be used: the reader gives these facets, which have
+        // no area, a zero normal instead.
+        const bool normal = i % 6 >= 3;
+        EXPECT_EQ(reader.vertices[i], normal ? 0.0f : std::strtof(text, nullptr)) << text;
     }
     EXPECT_TRUE(ui.messages.empty());
 }

@@ -1,6 +1,10 @@
 // The pure steps of a left click: the branch a release takes, the model search around the cursor,
-// the facets a draft pick accepts, the marker's colour and the angle's text.
+// the facets a draft pick accepts, the marker's colour and the angle's text, also of a model read
+// without normals.
 #include "view/left_click.h"
+
+#include "model/model_set.h"
+#include "tests/model/stl_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +185,35 @@ TEST(DraftAngleText, TwoDecimalsAndTheDegreeSign)
     };
     for (const Case& c : cases)
         EXPECT_EQ(draft_angle_text(c.angle), c.text) << c.angle;
+}
+
+// A model read from a file that gives every facet a zero normal shows, for every facet and axis,
+// the draft angle of the same model with its true normals.
+TEST(DraftAngleText, AModelReadWithZeroNormalsShowsTheAnglesOfItsTrueNormals)
+{
+    // a wall facing -Y, leaning back by 2 degrees, and a box
+    const double t = 2.0 * M_PI / 180.0;
+    const glm::vec3 up = 10.0f * glm::vec3(0.0f, float(std::sin(t)), float(std::cos(t)));
+    const glm::vec3 a(-5, 0, -5), b(5, 0, -5);
+    std::vector<float> true_normals = stl_fixtures::box_facets(glm::vec3(3, 4, 5));
+    stl_fixtures::add_facet(true_normals, {0.0f, float(-std::cos(t)), float(std::sin(t))}, a, b, b + up);
+    const std::vector<float> zero_normals = stl_fixtures::with_normal(true_normals, glm::vec3(0.0f));
+
+    stl_fixtures::TempDir dir;
+    ModelSet store;
+    ASSERT_TRUE(store.add_file(dir.write("true.stl", stl_fixtures::binary_stl_bytes(true_normals))));
+    ASSERT_TRUE(store.add_file(dir.write("zero.stl", stl_fixtures::binary_stl_bytes(zero_normals))));
+    const int32_t facets = store.model_facet_count[0];
+    ASSERT_EQ(draft_angle_text(store.draft_angle_of_facet(0, facets - 1, false, 3, false)), u"2.00°");
+    for (int32_t facet = 0; facet < facets; ++facet) {
+        for (int32_t axis = 1; axis <= 3; ++axis) {
+            for (bool flip : {false, true}) {
+                EXPECT_EQ(draft_angle_text(store.draft_angle_of_facet(1, facet, flip, axis, false)),
+                          draft_angle_text(store.draft_angle_of_facet(0, facet, flip, axis, false)))
+                    << "facet " << facet << ", axis " << axis << ", flip " << flip;
+            }
+        }
+    }
 }
 
 } // namespace

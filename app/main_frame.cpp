@@ -9,7 +9,7 @@
 #include "app/ribbon_table.h"
 #include "app/view_actions.h"
 #include "app/visual_style.h"
-#include "app/x_focus.h"
+#include "app/x_server.h"
 #include "model/model_set.h"
 #include "platform/space_mouse.h"
 

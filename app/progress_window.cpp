@@ -1,12 +1,11 @@
 #include "app/progress_window.h"
 
+#include "app/x_server.h"
+
 #include <QElapsedTimer>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
@@ -58,13 +57,13 @@ bool is_viewable(xcb_connection_t* connection, xcb_window_t window)
 // that is lost: waits for it, within a bound, without the event loop.
 void wait_until_mapped(const QWidget& window)
 {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr)
+    xcb_connection_t* connection = x11_connection();
+    if (connection == nullptr)
         return;
     const auto id = static_cast<xcb_window_t>(window.winId());
     QElapsedTimer waited;
     waited.start();
-    while (!is_viewable(x11->connection(), id) && waited.elapsed() < kMapWaitMilliseconds)
+    while (!is_viewable(connection, id) && waited.elapsed() < kMapWaitMilliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 

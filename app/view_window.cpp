@@ -1,32 +1,24 @@
 #include "app/view_window.h"
 
 #include "app/virtual_keys.h"
+#include "app/x_server.h"
 #include "view/gesture.h"
 #include "view/zemri_view.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QExposeEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
 #include <QWheelEvent>
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
 
 #include <cmath>
 #include <cstdio>
 #include <exception>
 
 namespace {
-
-xcb_connection_t* x11_connection()
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
 
 std::vector<std::u16string> local_files(const QMimeData* data)
 {

@@ -1,8 +1,7 @@
-#include "app/x_focus.h"
+#include "app/x_server.h"
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
 
 #include <cstdlib>
 
@@ -18,10 +17,15 @@ xcb_window_t parent_of(xcb_connection_t* connection, xcb_window_t window)
 
 } // namespace
 
-bool x_focus_is_within(WId window)
+xcb_connection_t* x11_connection()
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+bool x_focus_is_within(WId window)
+{
+    xcb_connection_t* connection = x11_connection();
     if (connection == nullptr || window == 0)
         return false;
     xcb_get_input_focus_reply_t* reply =

@@ -1,5 +1,7 @@
 #include "app/view_tip.h"
 
+#include "app/x_server.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyleOptionFrame>
@@ -59,7 +61,9 @@ bool ViewTip::eventFilter(QObject* watched, QEvent* event)
 }
 
 // Whether an event of the main window or the view's area leaves the tip apart from what it names.
-// The activation a click into the view sets off does not: only the loss of it counts.
+// The activation a click into the view sets off does not: only the loss of it counts. And while
+// the keyboard's focus moves into the view, Qt can take the main window for inactive for a moment
+// on a busy machine: only a deactivation with the X focus outside the main window counts.
 bool ViewTip::stands_apart_after(const QObject* watched, QEvent::Type type) const
 {
     if (watched == view_area_) {
@@ -73,8 +77,9 @@ bool ViewTip::stands_apart_after(const QObject* watched, QEvent::Type type) cons
     case QEvent::Resize:
     case QEvent::WindowStateChange:
     case QEvent::Hide:
-    case QEvent::WindowDeactivate:
         return true;
+    case QEvent::WindowDeactivate:
+        return !x_focus_is_within(main_window_->internalWinId());
     default:
         return false;
     }

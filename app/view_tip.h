@@ -1,7 +1,7 @@
 // The view's tool tip: the picked model's file name or a facet's draft angle, shown at the cursor
 // in the look of the desktop's tool tips. The view shows it and hides it at the next drag; it also
 // goes once it no longer stands over what it names in a visible main window: when the main window
-// moves, changes size or state, hides or stops being the active window, when the view's area
+// moves, changes size or state, hides or loses the keyboard to another window, when the view's area
 // moves or changes size, and when a command starts (the frame hides it then). Qt's own tool tip
 // is not used for it because that one hides at every activation, focus, click or leave event of the
 // application, and a click in the view sets off such events after the release that showed the tip.

@@ -1,8 +1,11 @@
 // Which changes of the main window and of the view's area take the view's tip away: each event of
 // the table is sent to the window or area the tip follows while it shows.
 #include "app/view_tip.h"
+#include "app/x_server.h"
+#include "x_display.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHideEvent>
 #include <QMoveEvent>
 #include <QResizeEvent>
@@ -47,6 +50,30 @@ TEST(ViewTip, GoesWhenTheMainWindowOrTheViewAreaChangesButStaysWhenTheMainWindow
         QApplication::sendEvent(c.to_view_area ? &view_area : &main_window, event.get());
         EXPECT_EQ(tip.isVisible(), !c.hides) << c.what;
     }
+}
+
+// Qt can take the main window for inactive for a moment while the keyboard's focus moves into the
+// view on a busy machine; the X server still has the focus within the main window then.
+TEST(ViewTip, StaysThroughADeactivationWhileTheXServerKeepsTheKeyboardInTheMainWindow)
+{
+    REQUIRE_X_DISPLAY();
+    QWidget main_window;
+    QWidget view_area(&main_window);
+    main_window.resize(200, 150);
+    main_window.show();
+    main_window.activateWindow();
+    QElapsedTimer waited;
+    waited.start();
+    while (!x_focus_is_within(main_window.winId()) && waited.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(x_focus_is_within(main_window.winId())) << "the window did not get the X focus";
+
+    ViewTip tip(&main_window);
+    tip.follow(&main_window, &view_area);
+    tip.show_at(QPoint(20, 20), QStringLiteral("model0.stl"));
+    QEvent deactivated(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&main_window, &deactivated);
+    EXPECT_TRUE(tip.isVisible());
 }
 
 } // namespace
